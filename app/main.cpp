@@ -1,0 +1,24 @@
+// palvo: the game in a window, headless, under the drive protocol, or checking assets.
+#include <CLI/CLI.hpp>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  palvo::AppOptions options;
+  CLI::App cli{"palvo: steer, carry, deliver"};
+  cli.add_flag("--headless", options.headless, "No window and no audio device; fixed simulated frame time");
+  cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--data-dir", options.dataDir, "Where saved progress lives");
+  cli.add_option("--seed", options.seed, "Seed of the run's random numbers");
+  cli.add_option("--dt", options.dt, "Headless frame time in seconds")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", options.frames, "Run this many frames, then quit");
+  cli.add_option("--lang", options.language, "Language name or code, instead of the system's");
+  cli.add_flag("--editor", options.editor, "Run as the editor would (developer tools, fake ads)");
+  cli.add_flag("--validate-assets", options.validateAssets, "Load every asset and report what is broken");
+  cli.add_option("--scene", options.scene, "Start in this scene instead of the start scene");
+  cli.add_option("--screenshot", options.screenshot, "After the frames, write a PNG of the screen here");
+  cli.add_flag("--drive", options.drive, "Read automation commands on stdin, answer on stdout");
+  cli.add_option("--autoplay", options.autoplay, "Play this many levels with the built-in player");
+  CLI11_PARSE(cli, argc, argv);
+  return palvo::RunApp(options);
+}

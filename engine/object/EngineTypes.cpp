@@ -1,0 +1,22 @@
+#include "engine/object/EngineTypes.h"
+
+#include "engine/assets/ScriptableObject.h"
+#include "engine/events/Event.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+  TypeOf<Object>();
+  TypeOf<GameObject>();
+  TypeOf<Component>();
+  TypeOf<Behaviour>();
+  TypeOf<Transform>();
+  TypeOf<ScriptableObject>();
+  TypeOf<TextAsset>();
+  TypeOf<PersistentCall>();
+}
+
+}  // namespace engine

@@ -1,0 +1,565 @@
+#include "engine/object/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+
+// Component steps never let an exception cross the frame loop.
+template <class F>
+void Guarded(Component& c, const char* step, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string(e.what()) + " (in " + c.GetType().name + "." + step + " on " + c.GetName() + ")");
+  }
+}
+}  // namespace
+
+Object* ResolveObject(ObjectId id) { return g_current ? g_current->Resolve(id) : nullptr; }
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+  previous_ = g_current;
+  g_current = this;
+  Log::SetCurrent(&log_);
+  slots_.push_back({});  // index 0 is never handed out
+  persistent_ = &CreateScene("DontDestroyOnLoad", true);
+  templates_ = &CreateScene("Templates", false);
+  templates_->isLoaded = false;
+  if (!options_.assetsDir.empty()) assets_ = std::make_unique<AssetDatabase>(*this, options_.assetsDir);
+  sceneManager_ = std::make_unique<SceneManager>(*this);
+}
+
+Runtime::~Runtime() {
+  shuttingDown_ = true;
+  // Live objects get their disable and destroy steps, as on application quit.
+  for (auto& scene : scenes_)
+    for (GameObject* root : std::vector<GameObject*>(scene->roots)) DestroyImmediate(root);
+  scheduler_.Clear();
+  sceneManager_.reset();
+  modules_.clear();
+  assets_.reset();
+  statics_.clear();
+  objects_.clear();
+  g_current = previous_;
+  Log::SetCurrent(previous_ ? &previous_->log_ : nullptr);
+}
+
+Runtime& Runtime::Current() {
+  if (!g_current) {
+    std::fprintf(stderr, "engine: no runtime exists\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+AssetDatabase& Runtime::Assets() {
+  if (!assets_) {
+    Log::Error("no asset folder was given to this run");
+    assets_ = std::make_unique<AssetDatabase>(*this, std::filesystem::path());
+  }
+  return *assets_;
+}
+
+ObjectId Runtime::Register(Object* object) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[index].object = object;
+  return {index, slots_[index].generation};
+}
+
+void Runtime::Unregister(ObjectId id) {
+  if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
+  Slot& s = slots_[id.index];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;
+  freeSlots_.push_back(id.index);
+}
+
+Scene& Runtime::CreateScene(std::string name, bool live) {
+  auto scene = std::make_unique<Scene>();
+  scene->name = std::move(name);
+  scene->live = live;
+  scene->isLoaded = live;
+  scenes_.push_back(std::move(scene));
+  return *scenes_.back();
+}
+
+Scene* Runtime::ActiveScene() {
+  for (auto& s : scenes_)
+    if (s.get() != persistent_ && s->live && s->isLoaded) return s.get();
+  // Code that makes objects before any scene is loaded gets a default one.
+  return &CreateScene("Untitled", true);
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (s.get() != persistent_ && s->live && s->isLoaded) out.push_back(s.get());
+  return out;
+}
+
+void Runtime::ForEachLiveRoot(const std::function<bool(GameObject&)>& visit) {
+  for (auto& s : scenes_) {
+    if (s.get() == persistent_ || !s->live) continue;
+    for (GameObject* root : s->roots)
+      if (!visit(*root)) return;
+  }
+  for (GameObject* root : persistent_->roots)
+    if (!visit(*root)) return;
+}
+
+void Runtime::UnloadScene(Scene& scene) {
+  for (GameObject* root : std::vector<GameObject*>(scene.roots)) DestroyImmediate(root);
+  std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+}
+
+void Runtime::ActivateScene(Scene& scene) {
+  scene.live = true;
+  scene.isLoaded = true;
+  for (GameObject* root : std::vector<GameObject*>(scene.roots)) RefreshActive(*root, true);
+}
+
+GameObject* Runtime::CreateGameObject(std::string name, Scene* scene) {
+  Scene& target = scene ? *scene : *ActiveScene();
+  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* raw = go.get();
+  raw->scene_ = &target;
+  raw->runtimeIndex_ = objects_.size();
+  objects_.push_back(std::move(go));
+  target.roots.push_back(raw);
+  RefreshActive(*raw, true);
+  return raw;
+}
+
+// --- Activation -------------------------------------------------------------
+
+void Runtime::RefreshActive(GameObject& go, bool parentActive) {
+  const bool now = parentActive && go.activeSelf_ && go.scene_ && go.scene_->live;
+  if (now == go.activeInHierarchy_) return;
+  go.activeInHierarchy_ = now;
+  ObjectId self = go.GetInstanceId();
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (c.dying_) continue;
+    if (now) {
+      if (!c.awoken_) Wake(c);
+      if (!Resolve(self) || go.activeInHierarchy_ != now) return;  // a step changed things under us
+      if (c.enabled_ && !c.enableCalled_) {
+        c.enableCalled_ = true;
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+      }
+      if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+      }
+    } else {
+      if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+      }
+      scheduler_.StopAll(c.GetInstanceId());
+    }
+    if (go.activeInHierarchy_ != now) return;
+  }
+  for (Transform* child : std::vector<Transform*>(go.transform_->children_))
+    RefreshActive(child->gameObject(), go.activeInHierarchy_);
+}
+
+void Runtime::Wake(Component& c) {
+  c.awoken_ = true;
+  const TypeInfo& type = c.GetType();
+  if (type.hasUpdate) updaters_.push_back(&c);
+  if (type.hasFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (type.hasLateUpdate) lateUpdaters_.push_back(&c);
+  for (auto& m : modules_) m->OnComponentAwake(c);
+  Guarded(c, "Awake", [&] { c.Awake(); });
+}
+
+void Runtime::OnActivationChanged(GameObject& go) {
+  Transform* parent = go.transform_->parent_;
+  RefreshActive(go, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void Runtime::OnComponentEnabledChanged(Component& c) {
+  if (!c.gameObject_->activeInHierarchy_ || !c.awoken_ || c.dying_) return;
+  if (c.enabled_ && !c.enableCalled_) {
+    c.enableCalled_ = true;
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      startQueue_.push_back(&c);
+    }
+  } else if (!c.enabled_ && c.enableCalled_) {
+    c.enableCalled_ = false;
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Runtime::OnComponentAdded(Component& c) {
+  GameObject& go = *c.gameObject_;
+  if (!go.activeInHierarchy_) return;
+  Wake(c);
+  if (c.dying_ || !go.activeInHierarchy_) return;
+  if (c.enabled_ && !c.enableCalled_) {
+    c.enableCalled_ = true;
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
+  }
+}
+
+void Runtime::OnParentChanged(GameObject& go) {
+  Transform* parent = go.transform_->parent_;
+  Scene* newScene = parent ? parent->gameObject().scene_ : go.scene_;
+  RemoveRoot(go);
+  if (!parent) go.scene_->roots.push_back(&go);
+  if (newScene != go.scene_) {
+    std::function<void(GameObject&)> setScene = [&](GameObject& o) {
+      o.scene_ = newScene;
+      for (Transform* c : o.transform_->children_) setScene(c->gameObject());
+    };
+    setScene(go);
+  }
+  RefreshActive(go, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void Runtime::RemoveRoot(GameObject& go) {
+  if (go.scene_) std::erase(go.scene_->roots, &go);
+}
+
+void Runtime::MoveToScene(GameObject& root, Scene& scene) {
+  if (root.transform_->parent_) root.transform_->SetParent(nullptr, true);
+  RemoveRoot(root);
+  std::function<void(GameObject&)> setScene = [&](GameObject& o) {
+    o.scene_ = &scene;
+    for (Transform* c : o.transform_->children_) setScene(c->gameObject());
+  };
+  setScene(root);
+  scene.roots.push_back(&root);
+  RefreshActive(root, true);
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object.transform_->root().gameObject();
+  if (root->scene_ == persistent_) return;
+  MoveToScene(*root, *persistent_);
+}
+
+// --- Cloning ----------------------------------------------------------------
+
+GameObject* Runtime::CloneTree(const GameObject& src, CloneContext& ctx, Scene& scene,
+                               std::vector<std::pair<const Component*, Component*>>& pairs) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(src.name_));
+  GameObject* dst = go.get();
+  dst->tag_ = src.tag_;
+  dst->layer_ = src.layer_;
+  dst->activeSelf_ = src.activeSelf_;
+  dst->scene_ = &scene;
+  dst->runtimeIndex_ = objects_.size();
+  objects_.push_back(std::move(go));
+  ctx.Map(src.GetInstanceId(), dst);
+  ctx.Map(src.transform_->GetInstanceId(), dst->transform_);
+  pairs.emplace_back(src.transform_, dst->transform_);
+  for (size_t i = 1; i < src.components_.size(); ++i) {
+    const Component& sc = *src.components_[i];
+    if (sc.dying_ || !sc.GetType().factory) continue;
+    Component* dc = static_cast<Component*>(sc.GetType().factory());
+    dc->SetTypeInfo(&sc.GetType());
+    dc->gameObject_ = dst;
+    dc->enabled_ = sc.enabled_;
+    dst->components_.emplace_back(dc);
+    ctx.Map(sc.GetInstanceId(), dc);
+    pairs.emplace_back(&sc, dc);
+  }
+  for (Transform* child : src.transform_->children_) {
+    if (child->gameObject().pendingDestroy_) continue;
+    GameObject* c = CloneTree(child->gameObject(), ctx, scene, pairs);
+    c->transform_->parent_ = dst->transform_;
+    dst->transform_->children_.push_back(c->transform_);
+  }
+  return dst;
+}
+
+GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays, Scene* scene) {
+  Scene& target = scene ? *scene : parent ? *parent->gameObject().scene_ : *ActiveScene();
+  CloneContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  GameObject* root = CloneTree(original, ctx, target, pairs);
+  for (auto& [src, dst] : pairs)
+    src->GetType().ForEachField([&](const FieldInfo& f) {
+      f.copy(static_cast<Object*>(dst), static_cast<const Object*>(src), ctx);
+    });
+  if (parent) {
+    root->transform_->parent_ = parent;
+    parent->children_.push_back(root->transform_);
+    if (worldPositionStays) {
+      // Keep the original's world pose under the new parent.
+      glm::vec3 p = original.transform_->position();
+      glm::quat q = original.transform_->rotation();
+      root->transform_->SetPositionAndRotation(p, q);
+    }
+  } else {
+    target.roots.push_back(root);
+  }
+  RefreshActive(*root, parent ? parent->gameObject().activeInHierarchy_ : true);
+  return root;
+}
+
+// --- Destruction ------------------------------------------------------------
+
+void Runtime::Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    // A delayed destroy is a scheduled end-of-frame destroy.
+    ObjectId id = object->GetInstanceId();
+    struct Pending {
+      static Routine Wait(Runtime* rt, ObjectId target, float seconds) {
+        co_await WaitForSeconds(seconds);
+        if (Object* o = rt->Resolve(target)) rt->Destroy(o);
+      }
+    };
+    scheduler_.Start(id, Pending::Wait(this, id, delay));
+    return;
+  }
+  if (auto* t = dynamic_cast<Transform*>(object)) {
+    Log::Error("Destroying a Transform is not allowed; destroy its game object instead (" + t->GetName() + ")");
+    return;
+  }
+  if (object->pendingDestroy_) return;
+  object->pendingDestroy_ = true;
+  pendingDestroy_.push_back(object->GetInstanceId());
+}
+
+void Runtime::DestroyImmediate(Object* object) {
+  if (!object) return;
+  object->pendingDestroy_ = true;
+  DestroyNow(object);
+  CompactStepLists();
+  // Objects and components were flagged by DestroyNow; delete them now.
+  for (size_t i = 0; i < objects_.size();) {
+    if (objects_[i]->pendingDestroy_ && objects_[i]->scene_ == nullptr) {
+      objects_[i] = std::move(objects_.back());
+      objects_[i]->runtimeIndex_ = i;
+      objects_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void Runtime::DestroyNow(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (go->scene_ == nullptr) return;  // already torn down
+    if (Transform* p = go->transform_->parent_) {
+      std::erase(p->children_, go->transform_);
+      go->transform_->parent_ = nullptr;
+    } else {
+      RemoveRoot(*go);
+    }
+    DestroyTree(*go);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponentNow(*c);
+  }
+}
+
+void Runtime::DestroyTree(GameObject& go) {
+  go.pendingDestroy_ = true;
+  // Disable first (as deactivation does), then destroy, children after parents.
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (c.enableCalled_) {
+      c.enableCalled_ = false;
+      Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+  }
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    c.pendingDestroy_ = true;
+    c.dying_ = true;
+    scheduler_.StopAll(c.GetInstanceId());
+    scheduler_.CancelInvoke(c.GetInstanceId(), "");
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    for (auto& m : modules_) m->OnComponentDestroyed(c);
+  }
+  go.activeInHierarchy_ = false;
+  for (Transform* child : std::vector<Transform*>(go.transform_->children_)) DestroyTree(child->gameObject());
+  go.transform_->children_.clear();
+  go.scene_ = nullptr;  // marks "torn down; delete at the flush"
+  stepListsDirty_ = true;
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  GameObject& go = *c.gameObject_;
+  if (go.scene_ == nullptr) return;  // went with its object
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  scheduler_.StopAll(c.GetInstanceId());
+  scheduler_.CancelInvoke(c.GetInstanceId(), "");
+  if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  for (auto& m : modules_) m->OnComponentDestroyed(c);
+  c.pendingDestroy_ = true;
+  c.dying_ = true;
+  stepListsDirty_ = true;
+  CompactStepLists();
+  std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Runtime::CompactStepLists() {
+  if (!stepListsDirty_) return;
+  auto dead = [](Component* c) { return c == nullptr || c->dying_; };
+  std::erase_if(updaters_, dead);
+  std::erase_if(fixedUpdaters_, dead);
+  std::erase_if(lateUpdaters_, dead);
+  std::erase_if(startQueue_, dead);
+  stepListsDirty_ = false;
+}
+
+void Runtime::FlushDestroys() {
+  bool any = false;
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (ObjectId id : batch)
+      if (Object* o = Resolve(id)) {
+        DestroyNow(o);
+        any = true;
+      }
+  }
+  if (!any) return;
+  CompactStepLists();
+  for (size_t i = 0; i < objects_.size();) {
+    if (objects_[i]->scene_ == nullptr) {
+      objects_[i] = std::move(objects_.back());
+      objects_[i]->runtimeIndex_ = i;
+      objects_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+// --- Frame ------------------------------------------------------------------
+
+void Runtime::RunStarts() {
+  std::vector<Component*> later;
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (c->dying_ || c->started_) continue;
+    if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) {
+      later.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    Guarded(*c, "Start", [&] { c->Start(); });
+  }
+  startQueue_ = std::move(later);
+}
+
+void Runtime::Tick(double realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  Time& t = time_;
+  ++t.frameCount_;
+  t.unscaledDeltaTime_ = std::min(realDelta, t.maximumDeltaTime_);
+  t.deltaTime_ = t.unscaledDeltaTime_ * t.timeScale_;
+  t.unscaledTime_ += t.unscaledDeltaTime_;
+  t.realtime_ += realDelta;
+  t.time_ += t.deltaTime_;
+
+  for (auto& m : modules_) m->BeginFrame();
+
+  // Fixed steps catch up with scaled time; a hitch is capped, never replayed.
+  const int maxSteps = static_cast<int>(std::ceil(t.maximumDeltaTime_ / t.fixedDeltaTime_));
+  int steps = 0;
+  while (t.fixedTime_ + t.fixedDeltaTime_ <= t.time_ + 1e-9) {
+    if (steps++ >= maxSteps) {
+      t.fixedTime_ = t.time_;
+      break;
+    }
+    t.fixedTime_ += t.fixedDeltaTime_;
+    t.inFixedStep_ = true;
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+      Component* c = fixedUpdaters_[i];
+      if (c->dying_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+      Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    }
+    for (auto& m : modules_) m->FixedStep(t.fixedDeltaTime_);
+    t.inFixedStep_ = false;
+  }
+
+  RunStarts();
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (c->dying_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guarded(*c, "Update", [&] { c->Update(); });
+  }
+  scheduler_.Tick();
+  for (auto& m : modules_) m->Animate(t.deltaTime_);
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Component* c = lateUpdaters_[i];
+    if (c->dying_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+  for (auto& m : modules_) m->Render();
+  FlushDestroys();
+  sceneManager_->EndOfFrame();
+  FlushDestroys();
+  while (!endOfFrame_.empty()) {
+    auto fns = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& fn : fns) fn();
+    FlushDestroys();
+  }
+  for (auto& m : modules_) m->EndFrame();
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+  ForEachLiveRoot([&](GameObject& root) {
+    for (Component* c : root.GetComponentsInChildren<Component>()) {
+      if (!c->isActiveAndEnabled()) continue;
+      Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+      Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(!paused); });
+    }
+    return true;
+  });
+}
+
+// --- Shorthands -------------------------------------------------------------
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+  return Runtime::Current().Instantiate(original, parent, worldPositionStays);
+}
+
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+  GameObject* go = Runtime::Current().Instantiate(original, parent, false);
+  go->transform().SetPositionAndRotation(position, rotation);
+  return go;
+}
+
+void Destroy(Object* object, float delay) { Runtime::Current().Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+
+}  // namespace engine

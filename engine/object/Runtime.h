@@ -1,0 +1,227 @@
+#pragma once
+// One application run: owns every object, scene, clock, scheduler, log and the
+// per-run storage of the game's static facades. A new Runtime on the same data
+// directory is a relaunch of the app. One runtime is current at a time.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/loop/Scheduler.h"
+#include "engine/loop/Time.h"
+#include "engine/object/Object.h"
+#include "engine/object/Scene.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+class AssetDatabase;
+class SceneManager;
+class CloneContext;
+
+/// A subsystem that joins the frame (physics, animation, rendering, input …).
+/// Hooks run in the frame order; each defaults to nothing.
+class RuntimeModule {
+ public:
+  virtual ~RuntimeModule() = default;
+  virtual void BeginFrame() {}                       // input sampling
+  virtual void FixedStep(double dt) {}               // after the components' physics steps
+  virtual void Animate(double dt) {}                 // after routines
+  virtual void Render() {}                           // after late updates
+  virtual void EndFrame() {}                         // after destructions
+  virtual void OnComponentAwake(Component& c) {}     // a component woke in a live scene
+  virtual void OnComponentDestroyed(Component& c) {} // just before it is deleted
+};
+
+struct RuntimeOptions {
+  std::filesystem::path assetsDir;  // empty: no asset database
+  std::filesystem::path dataDir;    // where stores live
+  uint64_t seed = 0;                // 0: from the clock
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static Runtime* CurrentOrNull();
+
+  const RuntimeOptions& Options() const { return options_; }
+  Time& GetTime() { return time_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Log& GetLog() { return log_; }
+  AssetDatabase& Assets();
+  bool HasAssets() const { return assets_ != nullptr; }
+  SceneManager& Scenes() { return *sceneManager_; }
+
+  // --- Slot table -----------------------------------------------------------
+  ObjectId Register(Object* object);
+  void Unregister(ObjectId id);
+  Object* Resolve(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
+
+  // --- Objects --------------------------------------------------------------
+  /// A new empty object at the root of `scene` (the active scene when null).
+  GameObject* CreateGameObject(std::string name = "GameObject", Scene* scene = nullptr);
+  /// Deep clone; references into the cloned tree point into the copy.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false,
+                          Scene* scene = nullptr);
+  /// Marks for destruction at the end of this frame (or after `delay` seconds).
+  void Destroy(Object* object, float delay = 0);
+  /// Destroys at once; for holding scenes and shutdown, never during play.
+  void DestroyImmediate(Object* object);
+  void DontDestroyOnLoad(GameObject& object);
+  void MoveToScene(GameObject& root, Scene& scene);
+
+  // --- Scenes ---------------------------------------------------------------
+  Scene& PersistentScene() { return *persistent_; }
+  /// Where loaded templates live: never woken, never updated.
+  Scene& TemplateScene() { return *templates_; }
+  Scene* ActiveScene();
+  std::vector<Scene*> LoadedScenes();
+  Scene& CreateScene(std::string name, bool live);
+  void UnloadScene(Scene& scene);
+  /// Wakes a holding scene's objects and makes it a loaded scene.
+  void ActivateScene(Scene& scene);
+  /// Every live scene, persistent last.
+  void ForEachLiveRoot(const std::function<bool(GameObject&)>& visit);
+
+  // --- Frame ----------------------------------------------------------------
+  /// One frame with `realDelta` seconds elapsed (clamped; scaled by time scale).
+  void Tick(double realDelta);
+  /// Tells components that the app lost or regained focus.
+  void SendApplicationPause(bool paused);
+  /// Runs callbacks at the end of the frame, after destructions (scene switches).
+  void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+  // --- Modules and static state ---------------------------------------------
+  template <class M, class... A>
+  M& AddModule(A&&... args) {
+    auto m = std::make_unique<M>(std::forward<A>(args)...);
+    M& ref = *m;
+    modules_.push_back(std::move(m));
+    return ref;
+  }
+  template <class M>
+  M* GetModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<M*>(m.get())) return t;
+    return nullptr;
+  }
+  /// Per-run storage for a static facade's state: made on first use, gone with the run.
+  template <class T>
+  T& Statics() {
+    std::lock_guard lock(staticsMutex_);  // facades may be reached from other threads
+    auto& slot = statics_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+
+  // --- Lifecycle plumbing (GameObject and Component call these) -------------
+  void OnActivationChanged(GameObject& object);
+  void OnComponentEnabledChanged(Component& component);
+  void OnComponentAdded(Component& component);
+  void OnParentChanged(GameObject& object);
+  size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  void RefreshActive(GameObject& object, bool parentActive);
+  void Wake(Component& c);
+  void RunStarts();
+  void DestroyNow(Object* object);
+  void DestroyTree(GameObject& go);
+  void DestroyComponentNow(Component& c);
+  void FlushDestroys();
+  void CompactStepLists();
+  void RemoveRoot(GameObject& go);
+  GameObject* CloneTree(const GameObject& src, CloneContext& ctx, Scene& scene,
+                        std::vector<std::pair<const Component*, Component*>>& pairs);
+
+  RuntimeOptions options_;
+  Runtime* previous_ = nullptr;
+  Log log_;
+  Time time_;
+  Scheduler scheduler_{time_};
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  Scene* templates_ = nullptr;
+  std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_, startQueue_;
+  bool stepListsDirty_ = false;
+  std::vector<ObjectId> pendingDestroy_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::unique_ptr<RuntimeModule>> modules_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+  std::mutex staticsMutex_;
+  std::unique_ptr<AssetDatabase> assets_;
+  std::unique_ptr<SceneManager> sceneManager_;
+  bool shuttingDown_ = false;
+};
+
+// Game-code shorthands over the current runtime.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+void Destroy(Object* object, float delay = 0);
+void DontDestroyOnLoad(GameObject& object);
+
+/// Active components of type T in the live scenes, in hierarchy order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+
+}  // namespace engine
+
+#include "engine/object/GameObject.h"
+
+namespace engine {
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  Runtime::Current().ForEachLiveRoot([&](GameObject& root) {
+    for (T* t : root.GetComponentsInChildren<T>(includeInactive))
+      if (includeInactive || t->isActiveAndEnabled()) out.push_back(t);
+    return true;
+  });
+  return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+  T* found = nullptr;
+  Runtime::Current().ForEachLiveRoot([&](GameObject& root) {
+    for (T* t : root.GetComponentsInChildren<T>(includeInactive))
+      if (includeInactive || t->isActiveAndEnabled()) {
+        found = t;
+        return false;
+      }
+    return true;
+  });
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Contexts handed to field codecs: reading data (with error locations and
+// reference resolution), writing values back out as JSON, and cloning.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/Object.h"
+
+namespace engine {
+
+class TypeInfo;
+
+/// Reading values from data. Errors name the place: the concrete context knows
+/// the file and object; the field path is kept here as codecs descend.
+class ReadContext {
+ public:
+  virtual ~ReadContext() = default;
+  /// Reports a data error at the current field path.
+  virtual void Error(std::string_view message) = 0;
+  /// Resolves a reference text ("#local", "#local/child/path", "@asset/path",
+  /// or a hierarchy path for run-time callers) to an object of type `expected`
+  /// and hands it to `assign`, now or once the whole file is read.
+  virtual void ResolveRef(const std::string& text, const TypeInfo& expected,
+                          std::function<void(Object*)> assign) = 0;
+
+  void PushField(std::string part) { path_.push_back(std::move(part)); }
+  void PopField() { path_.pop_back(); }
+  /// "fields.levels[2].name"
+  std::string FieldPath() const;
+  int ErrorCount() const { return errors_; }
+
+ protected:
+  int errors_ = 0;
+
+ private:
+  std::vector<std::string> path_;
+};
+
+/// A context that only collects messages and resolves references through a
+/// callback (used for operation arguments and run-time assignment).
+class SimpleReadContext : public ReadContext {
+ public:
+  using Resolver = std::function<Object*(const std::string& text, const TypeInfo& expected)>;
+  explicit SimpleReadContext(Resolver resolver = {}) : resolver_(std::move(resolver)) {}
+  void Error(std::string_view message) override;
+  void ResolveRef(const std::string& text, const TypeInfo& expected,
+                  std::function<void(Object*)> assign) override;
+  const std::vector<std::string>& Messages() const { return messages_; }
+  std::string Joined() const;
+
+ private:
+  Resolver resolver_;
+  std::vector<std::string> messages_;
+};
+
+/// Writing values as JSON: references become texts naming their target.
+class WriteContext {
+ public:
+  virtual ~WriteContext() = default;
+  virtual std::string DescribeRef(const Object* target) const;
+};
+
+/// Cloning: references to objects inside the cloned tree are remapped to the
+/// copy; all others are kept.
+class CloneContext {
+ public:
+  void Map(ObjectId from, Object* to) { map_[key(from)] = to; }
+  /// The copy of `from`, or nullptr when it is outside the cloned tree.
+  Object* Find(ObjectId from) const {
+    auto it = map_.find(key(from));
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  static uint64_t key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+  std::unordered_map<uint64_t, Object*> map_;
+};
+
+}  // namespace engine

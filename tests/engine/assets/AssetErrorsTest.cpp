@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Runtime.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+enum class Mood { Calm, Angry };
+
+struct Entry {
+  std::string label;
+  int count = 0;
+  static void Describe(TypeBuilder<Entry>& t) {
+    t.Field("label", &Entry::label);
+    t.Field("count", &Entry::count);
+  }
+};
+
+class Probe : public Behaviour {
+ public:
+  static void Describe(TypeBuilder<Probe>& t) {
+    RegisterEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+    t.Base<Behaviour>();
+    t.Field("speed", &Probe::speed);
+    t.Field("mood", &Probe::mood);
+    t.Field("target", &Probe::target);
+    t.Field("entries", &Probe::entries);
+    t.Field("tint", &Probe::tint);
+  }
+  float speed = 0;
+  Mood mood = Mood::Calm;
+  Ref<GameObject> target;
+  std::vector<Entry> entries;
+  glm::vec4 tint{1};
+};
+
+class ProbeConfig : public ScriptableObject {
+ public:
+  static void Describe(TypeBuilder<ProbeConfig>& t) {
+    t.Base<ScriptableObject>();
+    t.Field("level", &ProbeConfig::level);
+    t.Field("next", &ProbeConfig::next);
+  }
+  int level = 0;
+  Ref<ProbeConfig> next;
+};
+
+class AssetErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeOf<Probe>();
+    TypeOf<ProbeConfig>();
+    dir_ = fs::temp_directory_path() / ("palvo_assets_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "templates");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((dir_ / rel).parent_path());
+    std::ofstream(dir_ / rel) << text;
+  }
+  fs::path dir_;
+};
+
+struct BrokenCase {
+  const char* name;
+  const char* file;  // written as templates/broken.json unless it names another
+  const char* expected;  // all fragments must be in one message
+};
+
+TEST_F(AssetErrorsTest, EveryBrokenFileNamesFileObjectAndField) {
+  const BrokenCase cases[] = {
+      {"unknown type", R"({"root": {"name": "A", "components": [{"type": "Nope"}]}})",
+       "templates/broken.json: A: Nope: unknown component type Nope"},
+      {"unknown field", R"({"root": {"name": "A", "components": [{"type": "Probe", "fields": {"sped": 1}}]}})",
+       "templates/broken.json: A: Probe.sped: unknown field of Probe"},
+      {"wrong value type", R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]}})",
+       "templates/broken.json: A/B: Probe.speed: expected a number"},
+      {"bad enum name", R"({"root": {"name": "A", "components": [{"type": "Probe", "fields": {"mood": "Sleepy"}}]}})",
+       "A: Probe.mood: unknown Mood value \"Sleepy\""},
+      {"nested record field", R"({"root": {"name": "A", "components": [{"type": "Probe", "fields": {"entries": [{"label": "x"}, {"count": "two"}]}}]}})",
+       "A: Probe.entries[1].count: expected an integer"},
+      {"dangling reference", R"({"root": {"name": "A", "components": [{"type": "Probe", "fields": {"target": "#ghost"}}]}})",
+       "A: Probe.target: dangling reference \"#ghost\""},
+      {"missing template", R"({"root": {"name": "A", "children": [{"instance": "templates/nowhere"}]}})",
+       "instance of \"templates/nowhere\": no such template"},
+      {"not json", "{\"root\": {\"name\": \"A\",,}}", "templates/broken.json: not valid JSON"},
+      {"bad colour", R"({"root": {"name": "A", "components": [{"type": "Probe", "fields": {"tint": "#12"}}]}})",
+       "A: Probe.tint: bad colour"},
+      {"unknown key", R"({"root": {"name": "A", "positon": [0, 0, 0]}})", "A: unknown key \"positon\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("templates/broken.json", c.file);
+    palvo_test::TestRuntime t({dir_, {}, 0});
+    t.rt.Assets().LoadTemplate("templates/broken");
+    std::string all;
+    for (auto& e : t.rt.Assets().Errors()) all += e.ToString() + "\n";
+    EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+    EXPECT_TRUE(t.Logged(LogLevel::Error, c.expected));
+  }
+}
+
+TEST_F(AssetErrorsTest, NestingCycleIsReportedNotRecursedForever) {
+  Write("templates/a.json", R"({"root": {"name": "A", "children": [{"instance": "templates/b"}]}})");
+  Write("templates/b.json", R"({"root": {"name": "B", "children": [{"instance": "templates/a"}]}})");
+  palvo_test::TestRuntime t({dir_, {}, 0});
+  t.rt.Assets().LoadTemplate("templates/a");
+  EXPECT_TRUE(t.Logged(LogLevel::Error, "template nesting cycle: templates/a.json -> templates/b.json -> templates/a.json"));
+}
+
+TEST_F(AssetErrorsTest, ConfigAssetsLoadAsTypedRecordsByNameOrPath) {
+  Write("config/first.json", R"({"type": "ProbeConfig", "fields": {"level": 3, "next": "@config/second"}})");
+  Write("config/second.json", R"({"type": "ProbeConfig", "fields": {"level": 4}})");
+  Write("config/wrong.json", R"({"type": "ProbeConfig", "fields": {"level": 1.5}})");
+  palvo_test::TestRuntime t({dir_, {}, 0});
+  auto* first = t.rt.Assets().Load<ProbeConfig>("first");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->level, 3);
+  ASSERT_TRUE(first->next);
+  EXPECT_EQ(first->next->level, 4);
+  EXPECT_EQ(t.rt.Assets().Load<ProbeConfig>("config/first"), first) << "loaded once";
+  t.rt.Assets().Load<ProbeConfig>("wrong");
+  EXPECT_TRUE(t.Logged(LogLevel::Error, "config/wrong.json: ProbeConfig.level: expected an integer"));
+  EXPECT_EQ(t.rt.Assets().Load<ProbeConfig>("missing"), nullptr);
+  EXPECT_TRUE(t.Logged(LogLevel::Error, "missing: missing file"));
+}
+
+TEST_F(AssetErrorsTest, ValidateAllReportsAcrossTheTreeAndSceneLoadsAsync) {
+  Write("templates/good.json", R"({"root": {"name": "Good", "components": [{"type": "Probe"}]}})");
+  Write("scenes/start.json", R"({"objects": [{"name": "Root", "children": [{"instance": "templates/good"}]}]})");
+  {
+    palvo_test::TestRuntime t({dir_, {}, 0});
+    EXPECT_TRUE(t.rt.Assets().ValidateAll().empty());
+    auto op = t.rt.Scenes().LoadSceneAsync("start");
+    t.Frames(1);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(GameObject::Find("Root"), nullptr);
+    t.Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(GameObject::Find("Root/Good"), nullptr);
+    EXPECT_NE(FindObjectOfType<Probe>(), nullptr);
+  }
+  Write("templates/bad.json", R"({"root": {"name": "Bad", "components": [{"type": "Probe", "fields": {"target": "#x"}}]}})");
+  palvo_test::TestRuntime t({dir_, {}, 0});
+  auto errors = t.rt.Assets().ValidateAll();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front().file, "templates/bad.json");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Transform.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using namespace engine;
+
+std::vector<std::string> g_events;
+
+class Recorder : public Behaviour {
+ public:
+  static void Describe(TypeBuilder<Recorder>& t) {
+    t.Base<Behaviour>();
+    t.Field("label", &Recorder::label);
+  }
+  void Awake() override { g_events.push_back(label + ".Awake"); }
+  void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
+  void Start() override { g_events.push_back(label + ".Start"); }
+  void Update() override {
+    g_events.push_back(label + ".Update");
+    if (spawnOnUpdate) {
+      spawnOnUpdate = false;
+      auto* go = Runtime::Current().CreateGameObject("late");
+      auto* r = go->AddComponent<Recorder>();
+      r->label = "late";
+    }
+  }
+  void LateUpdate() override { g_events.push_back(label + ".LateUpdate"); }
+  void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
+  std::string label = "r";
+  bool spawnOnUpdate = false;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events.clear(); }
+  palvo_test::TestRuntime t;
+};
+
+TEST_F(LifecycleTest, StepsRunInFrameOrderAndStartPrecedesFirstUpdate) {
+  auto* go = t.rt.CreateGameObject("a");
+  auto* r = go->AddComponent<Recorder>();
+  // Awake and OnEnable run at once; the label is set after, so they carry the default.
+  r->label = "a";
+  r->spawnOnUpdate = true;
+  t.Frames(2);
+  std::vector<std::string> expected = {
+      "r.Awake", "r.OnEnable",
+      // frame 1: start, update (spawns "late", whose Awake/OnEnable run at once), late update
+      "a.Start", "a.Update", "r.Awake", "r.OnEnable", "a.LateUpdate",
+      // frame 2: the late one starts before its first update
+      "late.Start", "a.Update", "late.Update", "a.LateUpdate", "late.LateUpdate"};
+  EXPECT_EQ(g_events, expected);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndTakesChildren) {
+  auto* parent = t.rt.CreateGameObject("parent");
+  auto* child = t.rt.CreateGameObject("child");
+  child->transform().SetParent(&parent->transform());
+  auto* rc = child->AddComponent<Recorder>();
+  rc->label = "child";
+  Ref<GameObject> parentRef(parent), childRef(child);
+  Ref<Recorder> recRef(rc);
+  t.Frames(1);
+  g_events.clear();
+
+  Destroy(parent);
+  Destroy(parent);  // twice is harmless
+  EXPECT_TRUE(parentRef) << "still exists until the end of the frame";
+  EXPECT_TRUE(parent->IsPendingDestroy());
+  t.Frames(1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recRef);
+  // It still steps through the frame it was destroyed in, then goes.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"child.Update", "child.LateUpdate", "child.OnDisable", "child.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyedComponentGetsNoMoreUpdatesAndSlotIsReused) {
+  auto* go = t.rt.CreateGameObject("a");
+  auto* r = go->AddComponent<Recorder>();
+  r->label = "a";
+  Ref<Recorder> ref(r);
+  t.Frames(1);
+  Destroy(r);
+  t.Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  g_events.clear();
+  // A new object may take the freed slot; the old handle must still be empty.
+  auto* again = go->AddComponent<Recorder>();
+  again->label = "b";
+  EXPECT_FALSE(ref);
+  EXPECT_NE(Ref<Recorder>(again), ref);
+  t.Frames(1);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a.Update"), 0);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "b.Update"), 1);
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndReactivationReEnables) {
+  auto* parent = t.rt.CreateGameObject("p");
+  auto* child = t.rt.CreateGameObject("c");
+  child->transform().SetParent(&parent->transform());
+  child->AddComponent<Recorder>()->label = "c";
+  t.Frames(1);
+  g_events.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  t.Frames(1);
+  parent->SetActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, FindersSeeActiveObjectsOnly) {
+  auto* a = t.rt.CreateGameObject("Alpha");
+  a->SetTag("Player");
+  auto* b = t.rt.CreateGameObject("Beta");
+  b->transform().SetParent(&a->transform());
+  b->AddComponent<Recorder>();
+  EXPECT_EQ(GameObject::Find("Beta"), b);
+  EXPECT_EQ(GameObject::Find("Alpha/Beta"), b);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+  EXPECT_NE(FindObjectOfType<Recorder>(), nullptr);
+  b->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Beta"), nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentStepExceptionIsLoggedAndPlayGoesOn) {
+  struct Thrower : Behaviour {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  auto* go = t.rt.CreateGameObject("t");
+  go->AddComponent<Thrower>();
+  go->AddComponent<Recorder>()->label = "after";
+  t.Frames(1);
+  EXPECT_TRUE(t.Logged(LogLevel::Exception, "boom"));
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "after.Update"), g_events.end());
+}
+
+TEST_F(LifecycleTest, TransformWorldPoseAndReparenting) {
+  auto* a = t.rt.CreateGameObject("a");
+  auto* b = t.rt.CreateGameObject("b");
+  a->transform().SetPosition({10, 0, 0});
+  a->transform().SetLocalEulerAngles({0, 90, 0});
+  b->transform().SetPosition({10, 0, 5});
+  b->transform().SetParent(&a->transform(), true);
+  EXPECT_NEAR(b->transform().position().z, 5.f, 1e-4);
+  EXPECT_NEAR(b->transform().localPosition().x, -5.f, 1e-4);  // +Z world is -X local after a 90° yaw
+  b->transform().SetParent(nullptr, false);
+  EXPECT_NEAR(b->transform().position().x, -5.f, 1e-4);
+  // forward of a 90° yaw is +X
+  EXPECT_NEAR(a->transform().forward().x, 1.f, 1e-4);
+  a->transform().LookAt(glm::vec3(10, 0, -10));
+  EXPECT_NEAR(a->transform().forward().z, -1.f, 1e-4);
+  EXPECT_EQ(a->transform().Find("nope"), nullptr);
+}
+
+}  // namespace
