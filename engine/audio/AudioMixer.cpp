@@ -141,15 +141,11 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
   const std::span<const float> samples = voice.clip->Samples();
   const std::size_t length = samples.size() / kChannels;
   const float* data = samples.data();
+  if (voice.position >= length) {  // an empty clip, or looping was turned off at the end
+    voice.state = State::Finished;
+    return;
+  }
   for (std::size_t f = 0; f < frames; ++f) {
-    if (voice.position >= length) {
-      if (voice.loop && voice.state == State::Playing && length > 0) {
-        voice.position = 0;
-      } else {
-        voice.state = State::Finished;
-        return;
-      }
-    }
     const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
     if (voice.gain < target) {
       voice.gain = std::min(target, voice.gain + kRampStep);
@@ -162,7 +158,15 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
     }
     out[2 * f] += data[2 * voice.position] * voice.gain;
     out[2 * f + 1] += data[2 * voice.position + 1] * voice.gain;
-    ++voice.position;
+    // Ending right after the last frame makes a one-shot stop playing exactly on time.
+    if (++voice.position == length) {
+      if (voice.loop && voice.state == State::Playing) {
+        voice.position = 0;
+      } else {
+        voice.state = State::Finished;
+        return;
+      }
+    }
   }
 }
 
