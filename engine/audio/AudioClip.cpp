@@ -1,0 +1,201 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool TagIs(const std::uint8_t* p, const char* tag) {
+  return p[0] == tag[0] && p[1] == tag[1] && p[2] == tag[2] && p[3] == tag[3];
+}
+
+std::string FormatName(std::uint16_t format) {
+  switch (format) {
+    case 2: return "ADPCM";
+    case 3: return "IEEE float";
+    case 6: return "A-law";
+    case 7: return "mu-law";
+    case 0x55: return "MP3";
+    default: return fmt::format("0x{:04X}", format);
+  }
+}
+
+struct WavFormat {
+  std::uint16_t channels = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint16_t bitsPerSample = 0;
+  std::uint16_t blockAlign = 0;
+};
+
+// Checks the fmt chunk; returns an explanation when it is not a format we play.
+std::optional<std::string> ParseFormat(std::span<const std::uint8_t> chunk, WavFormat& out) {
+  if (chunk.size() < 16) {
+    return fmt::format("fmt chunk is {} bytes, needs at least 16", chunk.size());
+  }
+  const std::uint8_t* p = chunk.data();
+  std::uint16_t format = ReadU16(p);
+  out.channels = ReadU16(p + 2);
+  out.sampleRate = ReadU32(p + 4);
+  out.blockAlign = ReadU16(p + 12);
+  out.bitsPerSample = ReadU16(p + 14);
+  if (format == kFormatExtensible) {
+    // The sub-format GUID starts with the plain format code.
+    if (chunk.size() < 40) return std::string("extensible fmt chunk is too short");
+    format = ReadU16(p + 24);
+  }
+  if (format != kFormatPcm) {
+    return fmt::format("sample format {} is not supported (only PCM)", FormatName(format));
+  }
+  if (out.channels != 1 && out.channels != 2) {
+    return fmt::format("{} channels are not supported (only mono or stereo)", out.channels);
+  }
+  if (out.bitsPerSample != 8 && out.bitsPerSample != 16) {
+    return fmt::format("{}-bit samples are not supported (only 8 or 16)", out.bitsPerSample);
+  }
+  if (out.sampleRate < 1000 || out.sampleRate > 384000) {
+    return fmt::format("sample rate {} Hz is out of range", out.sampleRate);
+  }
+  const unsigned expectedAlign = out.channels * out.bitsPerSample / 8u;
+  if (out.blockAlign != expectedAlign) {
+    return fmt::format("block align {} does not match {} channel(s) of {} bits", out.blockAlign,
+                       out.channels, out.bitsPerSample);
+  }
+  return std::nullopt;
+}
+
+// Source PCM to stereo float at the source rate.
+std::vector<float> ToStereoFloat(std::span<const std::uint8_t> data, const WavFormat& format) {
+  const std::size_t frames = data.size() / format.blockAlign;
+  std::vector<float> stereo(frames * 2);
+  const std::uint8_t* p = data.data();
+  auto sample = [&](std::size_t index) -> float {
+    if (format.bitsPerSample == 8) return (static_cast<float>(p[index]) - 128.0f) / 128.0f;
+    const auto value = static_cast<std::int16_t>(ReadU16(p + index * 2));
+    return static_cast<float>(value) / 32768.0f;
+  };
+  for (std::size_t f = 0; f < frames; ++f) {
+    if (format.channels == 1) {
+      stereo[2 * f] = stereo[2 * f + 1] = sample(f);
+    } else {
+      stereo[2 * f] = sample(2 * f);
+      stereo[2 * f + 1] = sample(2 * f + 1);
+    }
+  }
+  return stereo;
+}
+
+std::vector<float> ResampleLinear(const std::vector<float>& in, std::uint32_t rate) {
+  const std::size_t inFrames = in.size() / 2;
+  if (rate == static_cast<std::uint32_t>(AudioClip::kSampleRate) || inFrames == 0) return in;
+  const double step = static_cast<double>(rate) / AudioClip::kSampleRate;
+  const auto outFrames = static_cast<std::size_t>(
+      std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / rate));
+  std::vector<float> out(outFrames * 2);
+  for (std::size_t i = 0; i < outFrames; ++i) {
+    const double position = static_cast<double>(i) * step;
+    std::size_t a = static_cast<std::size_t>(position);
+    if (a >= inFrames) a = inFrames - 1;
+    const std::size_t b = a + 1 < inFrames ? a + 1 : a;
+    const auto t = static_cast<float>(position - static_cast<double>(a));
+    for (int c = 0; c < 2; ++c) {
+      out[2 * i + c] = in[2 * a + c] + (in[2 * b + c] - in[2 * a + c]) * t;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes,
+                                                   std::string name, const std::string& source,
+                                                   std::string* error) {
+  auto fail = [&](std::string what) -> std::shared_ptr<const AudioClip> {
+    if (error) *error = fmt::format("audio clip '{}': {}", source, what);
+    return nullptr;
+  };
+  if (bytes.size() < 12) return fail(fmt::format("file is {} bytes, too short for a WAV header", bytes.size()));
+  if (!TagIs(bytes.data(), "RIFF") || !TagIs(bytes.data() + 8, "WAVE")) {
+    return fail("not a RIFF WAVE file");
+  }
+  std::optional<WavFormat> format;
+  std::size_t offset = 12;
+  while (offset + 8 <= bytes.size()) {
+    const std::uint8_t* header = bytes.data() + offset;
+    const std::size_t size = ReadU32(header + 4);
+    const std::size_t bodyStart = offset + 8;
+    const std::size_t remaining = bytes.size() - bodyStart;
+    const std::string tag(reinterpret_cast<const char*>(header), 4);
+    if (size > remaining) {
+      return fail(fmt::format("file is truncated: chunk '{}' declares {} bytes but only {} remain",
+                              tag, size, remaining));
+    }
+    const auto body = bytes.subspan(bodyStart, size);
+    if (tag == "fmt ") {
+      WavFormat parsed;
+      if (auto problem = ParseFormat(body, parsed)) return fail(*problem);
+      format = parsed;
+    } else if (tag == "data") {
+      if (!format) return fail("data chunk comes before the fmt chunk");
+      if (size % format->blockAlign != 0) {
+        return fail(fmt::format("file is truncated: data chunk of {} bytes is not a whole number "
+                                "of {}-byte frames",
+                                size, format->blockAlign));
+      }
+      auto samples = ResampleLinear(ToStereoFloat(body, *format), format->sampleRate);
+      return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples)));
+    }
+    // Chunks are padded to an even size.
+    offset = bodyStart + size + (size & 1u);
+  }
+  if (offset < bytes.size()) {
+    return fail(fmt::format("file is truncated: {} stray bytes where a chunk header should be",
+                            bytes.size() - offset));
+  }
+  return fail(format ? "no data chunk (file truncated?)" : "no fmt chunk");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path,
+                                                 std::string* error) {
+  std::string message;
+  std::shared_ptr<const AudioClip> clip;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    message = fmt::format("audio clip '{}': cannot open the file", path.string());
+  } else {
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    clip = Decode(bytes, path.stem().string(), path.string(), &message);
+  }
+  if (!clip) {
+    Log::Error(message);
+    if (error) *error = message;
+  }
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
+                                                        std::vector<float> interleaved) {
+  interleaved.resize(interleaved.size() - interleaved.size() % kChannels);
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(interleaved)));
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRampStep = 1.0f / static_cast<float>(AudioMixer::kRampFrames);
+// Below this the sum passes untouched; above it bends smoothly towards 1.
+constexpr float kLimiterKnee = 0.9f;
+
+float Limit(float x) {
+  const float magnitude = std::fabs(x);
+  if (magnitude <= kLimiterKnee) return x;
+  const float bent =
+      kLimiterKnee + (1.0f - kLimiterKnee) * std::tanh((magnitude - kLimiterKnee) / (1.0f - kLimiterKnee));
+  return std::copysign(bent, x);
+}
+
+float ClampVolume(float volume) {
+  if (!(volume > 0.0f)) return 0.0f;  // also catches NaN
+  return std::min(volume, 1.0f);
+}
+
+}  // namespace
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
+  if (!voice.IsValid() || voice.index >= kMaxVoices) return nullptr;
+  Voice& v = voices_[voice.index];
+  return v.generation == voice.generation ? &v : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
+  return const_cast<AudioMixer*>(this)->Find(voice);
+}
+
+VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+  if (!clip) {
+    Log::Error("audio: cannot play a missing clip");
+    return {};
+  }
+  std::shared_ptr<const AudioClip> released;  // freed after the lock is let go
+  VoiceId id;
+  {
+    std::lock_guard lock(mutex_);
+    auto slot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) {
+      return v.state == State::Free || v.state == State::Finished;
+    });
+    if (slot != voices_.end()) {
+      released = std::move(slot->clip);
+      slot->clip = std::move(clip);
+      slot->generation = slot->generation + 1 == 0 ? 1 : slot->generation + 1;
+      slot->state = State::Playing;
+      slot->loop = loop;
+      slot->muted = false;
+      slot->volume = ClampVolume(volume);
+      slot->gain = slot->volume;
+      slot->position = 0;
+      id = {static_cast<std::uint32_t>(slot - voices_.begin()), slot->generation};
+    }
+  }
+  if (!id.IsValid()) {
+    Log::Warning(fmt::format("audio: all {} voices are busy; '{}' is not played", kMaxVoices,
+                             clip->Name()));
+  }
+  return id;
+}
+
+void AudioMixer::Stop(VoiceId voice) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(voice); v && v->state == State::Playing) v->state = State::Stopping;
+}
+
+void AudioMixer::StopAll() {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_) {
+    if (v.state == State::Playing) v.state = State::Stopping;
+  }
+}
+
+void AudioMixer::SetVolume(VoiceId voice, float volume) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(voice)) v->volume = ClampVolume(volume);
+}
+
+void AudioMixer::SetMute(VoiceId voice, bool muted) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(voice)) v->muted = muted;
+}
+
+void AudioMixer::SetLoop(VoiceId voice, bool loop) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(voice)) v->loop = loop;
+}
+
+bool AudioMixer::IsPlaying(VoiceId voice) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(voice);
+  return v && v->state == State::Playing;
+}
+
+double AudioMixer::Position(VoiceId voice) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(voice);
+  if (!v || v->state != State::Playing) return 0.0;
+  return static_cast<double>(v->position) / kSampleRate;
+}
+
+std::shared_ptr<const AudioClip> AudioMixer::Clip(VoiceId voice) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(voice);
+  return v && v->state == State::Playing ? v->clip : nullptr;
+}
+
+std::size_t AudioMixer::PlayingCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(
+      voices_.begin(), voices_.end(), [](const Voice& v) { return v.state == State::Playing; }));
+}
+
+void AudioMixer::ReleaseFinished() {
+  std::array<std::shared_ptr<const AudioClip>, kMaxVoices> released;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kMaxVoices; ++i) {
+      if (voices_[i].state == State::Finished) {
+        released[i] = std::move(voices_[i].clip);
+        voices_[i].state = State::Free;
+      }
+    }
+  }
+}
+
+void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
+  const std::span<const float> samples = voice.clip->Samples();
+  const std::size_t length = samples.size() / kChannels;
+  const float* data = samples.data();
+  if (voice.position >= length) {  // an empty clip, or looping was turned off at the end
+    voice.state = State::Finished;
+    return;
+  }
+  for (std::size_t f = 0; f < frames; ++f) {
+    const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
+    if (voice.gain < target) {
+      voice.gain = std::min(target, voice.gain + kRampStep);
+    } else if (voice.gain > target) {
+      voice.gain = std::max(target, voice.gain - kRampStep);
+    }
+    if (voice.state == State::Stopping && voice.gain <= 0.0f) {
+      voice.state = State::Finished;
+      return;
+    }
+    out[2 * f] += data[2 * voice.position] * voice.gain;
+    out[2 * f + 1] += data[2 * voice.position + 1] * voice.gain;
+    // Ending right after the last frame makes a one-shot stop playing exactly on time.
+    if (++voice.position == length) {
+      if (voice.loop && voice.state == State::Playing) {
+        voice.position = 0;
+      } else {
+        voice.state = State::Finished;
+        return;
+      }
+    }
+  }
+}
+
+void AudioMixer::Mix(float* out, std::size_t frames) {
+  std::memset(out, 0, frames * kChannels * sizeof(float));
+  {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) {
+      if (v.state == State::Playing || v.state == State::Stopping) MixVoice(v, out, frames);
+    }
+  }
+  for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = Limit(out[i]);
+}
+
+}  // namespace engine

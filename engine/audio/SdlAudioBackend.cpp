@@ -1,0 +1,56 @@
+#include "engine/audio/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+SdlAudioBackend::SdlAudioBackend() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(fmt::format("audio: no audio driver ({}); playing silently", SDL_GetError()));
+    return;
+  }
+  subsystemStarted_ = true;
+  SDL_AudioSpec want{};
+  want.freq = AudioMixer::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = AudioMixer::kChannels;
+  want.samples = 512;  // about 11 ms: short enough for taps to feel immediate
+  want.callback = &SdlAudioBackend::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No allowed changes: SDL converts to whatever the device really takes.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    Log::Warning(fmt::format("audio: cannot open the default output device ({}); playing silently",
+                             SDL_GetError()));
+    return;
+  }
+  Log::Info(fmt::format("audio: playing through '{}' at {} Hz", SDL_GetCurrentAudioDriver(),
+                        have.freq));
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  // Closing waits for the callback to return, so the mixer is no longer read after this.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {
+  auto* backend = static_cast<SdlAudioBackend*>(self);
+  const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * AudioMixer::kChannels);
+  backend->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlAudioBackend::Update(double deltaSeconds) {
+  if (device_ != 0) {
+    mixer_.ReleaseFinished();
+  } else {
+    AdvanceWithoutDevice(deltaSeconds);
+  }
+}
+
+}  // namespace engine

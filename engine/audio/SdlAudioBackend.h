@@ -1,0 +1,27 @@
+#pragma once
+// Plays the mixer through the default output device with SDL2's audio (48 kHz stereo
+// float; SDL converts when the device wants something else). When no device can be
+// opened it logs a warning and carries on as the null backend does: voices advance
+// on the frame clock, so game logic that waits for a sound to end still works.
+#include <cstdint>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class SdlAudioBackend final : public AudioBackend {
+ public:
+  SdlAudioBackend();
+  ~SdlAudioBackend() override;
+
+  void Update(double deltaSeconds) override;
+  bool HasDevice() const override { return device_ != 0; }
+
+ private:
+  static void Callback(void* self, std::uint8_t* stream, int bytes);
+
+  bool subsystemStarted_ = false;
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when none is open
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kRamp = AudioMixer::kRampFrames;
+
+std::shared_ptr<const AudioClip> Constant(float left, float right, std::size_t frames) {
+  std::vector<float> s;
+  for (std::size_t i = 0; i < frames; ++i) {
+    s.push_back(left);
+    s.push_back(right);
+  }
+  return AudioClip::FromSamples("constant", std::move(s));
+}
+
+// Frame i holds (i + 1) / 1000 on both channels: every position is recognisable.
+std::shared_ptr<const AudioClip> Ramp(std::size_t frames) {
+  std::vector<float> s;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float v = static_cast<float>(i + 1) / 1000.0f;
+    s.push_back(v);
+    s.push_back(v);
+  }
+  return AudioClip::FromSamples("ramp", std::move(s));
+}
+
+std::vector<float> Mix(AudioMixer& mixer, std::size_t frames) {
+  std::vector<float> out(frames * 2, 99.0f);  // Mix must overwrite, not add to, the buffer
+  mixer.Mix(out.data(), frames);
+  return out;
+}
+
+TEST(AudioMixerTest, SumsVoicesPerChannelWithTheirVolumes) {
+  AudioMixer mixer;
+  mixer.Play(Constant(0.25f, 0.1f, 1000), 1.0f);
+  mixer.Play(Constant(0.5f, -0.2f, 1000), 0.5f);
+  const auto out = Mix(mixer, 64);
+  for (std::size_t f = 0; f < 64; ++f) {
+    ASSERT_FLOAT_EQ(out[2 * f], 0.5f);
+    ASSERT_NEAR(out[2 * f + 1], 0.0f, 1e-7);
+  }
+  EXPECT_EQ(mixer.PlayingCount(), 2u);
+}
+
+TEST(AudioMixerTest, SilenceWhenNothingPlays) {
+  AudioMixer mixer;
+  for (float v : Mix(mixer, 32)) ASSERT_EQ(v, 0.0f);
+}
+
+TEST(AudioMixerTest, VolumeAndMuteGlideInsteadOfJumping) {
+  AudioMixer mixer;
+  const VoiceId voice = mixer.Play(Constant(0.8f, 0.8f, 48000), 1.0f, true);
+  Mix(mixer, 16);
+
+  mixer.SetVolume(voice, 0.5f);
+  auto out = Mix(mixer, kRamp * 2);
+  EXPECT_GT(out[0], 0.4f);  // the first frame after the change is still near the old level
+  EXPECT_LT(out[0], 0.8f);
+  EXPECT_FLOAT_EQ(out[2 * (kRamp * 2 - 1)], 0.4f);
+
+  mixer.SetMute(voice, true);
+  out = Mix(mixer, kRamp * 2);
+  EXPECT_GT(out[0], 0.0f);
+  EXPECT_EQ(out[2 * (kRamp * 2 - 1)], 0.0f);
+  EXPECT_TRUE(mixer.IsPlaying(voice));  // muted voices go on playing silently
+  const double before = mixer.Position(voice);
+  Mix(mixer, 480);
+  EXPECT_NEAR(mixer.Position(voice) - before, 0.01, 1e-9);
+
+  mixer.SetMute(voice, false);
+  out = Mix(mixer, kRamp * 2);
+  EXPECT_FLOAT_EQ(out[2 * (kRamp * 2 - 1)], 0.4f);
+
+  mixer.SetVolume(voice, 7.0f);  // clamped to full volume
+  out = Mix(mixer, kRamp * 2);
+  EXPECT_FLOAT_EQ(out[2 * (kRamp * 2 - 1)], 0.8f);
+}
+
+TEST(AudioMixerTest, OneShotEndsExactlyAtItsLength) {
+  AudioMixer mixer;
+  const VoiceId voice = mixer.Play(Ramp(100));
+  auto out = Mix(mixer, 99);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_FLOAT_EQ(out[2 * 98], 0.099f);
+  out = Mix(mixer, 10);
+  EXPECT_FLOAT_EQ(out[0], 0.100f);  // the last frame
+  EXPECT_EQ(out[2], 0.0f);          // then silence
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+  EXPECT_EQ(mixer.PlayingCount(), 0u);
+}
+
+TEST(AudioMixerTest, LoopWrapsSeamlesslyUntilLoopingIsTurnedOff) {
+  AudioMixer mixer;
+  const VoiceId voice = mixer.Play(Ramp(100), 1.0f, true);
+  auto out = Mix(mixer, 250);
+  EXPECT_FLOAT_EQ(out[2 * 99], 0.100f);
+  EXPECT_FLOAT_EQ(out[2 * 100], 0.001f);  // straight back to the first frame
+  EXPECT_FLOAT_EQ(out[2 * 249], 0.050f);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  EXPECT_NEAR(mixer.Position(voice), 50.0 / 48000, 1e-12);
+
+  mixer.SetLoop(voice, false);  // finishes the pass it is in
+  out = Mix(mixer, 100);
+  EXPECT_FLOAT_EQ(out[2 * 49], 0.100f);
+  EXPECT_EQ(out[2 * 50], 0.0f);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixerTest, StopFadesOutAndOldIdsNeverReachANewVoice) {
+  AudioMixer mixer;
+  const VoiceId first = mixer.Play(Constant(0.5f, 0.5f, 48000), 1.0f, true);
+  Mix(mixer, 10);
+  mixer.Stop(first);
+  EXPECT_FALSE(mixer.IsPlaying(first));
+  auto out = Mix(mixer, kRamp + 10);
+  EXPECT_GT(out[0], 0.45f);  // a quick fade, not a step to zero
+  EXPECT_EQ(out[2 * kRamp], 0.0f);
+
+  // The slot is reused; the stale id must not touch the new voice.
+  const VoiceId second = mixer.Play(Constant(0.5f, 0.5f, 48000));
+  ASSERT_TRUE(second.IsValid());
+  EXPECT_EQ(second.index, first.index);
+  EXPECT_NE(second, first);
+  mixer.SetVolume(first, 0.0f);
+  mixer.Stop(first);
+  EXPECT_TRUE(mixer.IsPlaying(second));
+  EXPECT_FLOAT_EQ(Mix(mixer, 1)[0], 0.5f);
+  EXPECT_FALSE(mixer.IsPlaying(VoiceId{}));
+}
+
+TEST(AudioMixerTest, LoudSumsAreLimitedSmoothlyWithinFullScale) {
+  AudioMixer mixer;
+  for (int i = 0; i < 4; ++i) mixer.Play(Constant(0.9f, -0.9f, 1000));
+  const auto loud = Mix(mixer, 8);
+  EXPECT_LE(loud[0], 1.0f);
+  EXPECT_GT(loud[0], 0.95f);
+  EXPECT_FLOAT_EQ(loud[1], -loud[0]);
+
+  AudioMixer two;
+  two.Play(Constant(0.5f, 0.5f, 1000));
+  two.Play(Constant(0.45f, 0.45f, 1000));
+  const float justOver = Mix(two, 1)[0];
+  EXPECT_LT(justOver, 0.95f);  // bent down a little,
+  EXPECT_GT(justOver, 0.93f);  // not clamped flat
+}
+
+TEST(AudioMixerTest, RefusesMissingClipsAndTooManyVoices) {
+  Log log;
+  Log::SetCurrent(&log);
+  AudioMixer mixer;
+  EXPECT_FALSE(mixer.Play(nullptr).IsValid());
+  EXPECT_TRUE(log.Memory().Contains(LogLevel::Error, "missing clip"));
+  const auto clip = Constant(0.01f, 0.01f, 100);
+  for (std::size_t i = 0; i < AudioMixer::kMaxVoices; ++i) ASSERT_TRUE(mixer.Play(clip).IsValid());
+  EXPECT_FALSE(mixer.Play(clip).IsValid());
+  EXPECT_TRUE(log.Memory().Contains(LogLevel::Warning, "voices are busy"));
+  Mix(mixer, 100);  // they all end, and their slots are free again
+  EXPECT_TRUE(mixer.Play(clip).IsValid());
+  Log::SetCurrent(nullptr);
+}
+
+TEST(AudioMixerTest, EmptyClipEndsAtOnceEvenWhenLooping) {
+  AudioMixer mixer;
+  const VoiceId voice = mixer.Play(AudioClip::FromSamples("empty", {}), 1.0f, true);
+  ASSERT_TRUE(voice.IsValid());
+  Mix(mixer, 16);
+  EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+}  // namespace
+}  // namespace engine
