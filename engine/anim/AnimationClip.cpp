@@ -17,6 +17,8 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop,
       loop_(loop),
       curves_(std::move(curves)),
       events_(std::move(events)) {
+  // An event past the end could never fire; keep it at the end, where it still does.
+  for (auto& e : events_) e.time = std::clamp(e.time, 0.0f, length_);
   std::stable_sort(events_.begin(), events_.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }

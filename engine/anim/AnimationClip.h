@@ -32,7 +32,8 @@ struct AnimationEvent {
 class AnimationClip {
  public:
   AnimationClip() = default;
-  /// Events are sorted by time here (stable: events at one time keep their order).
+  /// Events are sorted by time here (stable: events at one time keep their order), and
+  /// their times are clamped to 0..length.
   AnimationClip(std::string name, float length, bool loop, std::vector<PropertyCurve> curves,
                 std::vector<AnimationEvent> events);
 

@@ -18,6 +18,7 @@ struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;  ///< never null in a built controller
   float speed = 1;                            ///< clip seconds per second, >= 0
+  /// Wraps at the end of each pass; a zero-length clip never loops.
   bool loop = false;
   /// State entered when a non-looping pass ends; "" holds the last pose instead.
   std::string next;

@@ -24,6 +24,7 @@ class AnimationPlayerTest : public ::testing::Test {
   AnimationPlayerTest() {
     EXPECT_TRUE(player.AddClip(MakeClip("Pop", 1, false, {{0, "PopStart", {}}, {1, "PopEnd", {}}})));
     EXPECT_TRUE(player.AddClip(MakeClip("Spin", 0.5f, true, {{0.25f, "Turn", {}}})));
+    EXPECT_TRUE(player.AddClip(MakeClip("Wheel", 0.5f, true, {})));
   }
 
   float Sampled() {
@@ -57,6 +58,12 @@ TEST_F(AnimationPlayerTest, LoopingClipFiresItsEventEveryPass) {
   EXPECT_EQ(sink.Take(), (Names{"Turn", "Turn", "Turn"}));
   EXPECT_TRUE(player.IsPlaying("Spin"));
   EXPECT_NEAR(player.NormalizedTime(), 2.6f, 1e-5f);
+
+  // Without events whole passes are skipped at once; the count must still add up.
+  ASSERT_TRUE(player.Play("Wheel"));
+  player.Advance(10.3f, sink);
+  EXPECT_NEAR(player.NormalizedTime(), 20.6f, 1e-3f);
+  EXPECT_NEAR(Sampled(), 0.6f, 1e-3f);
 }
 
 TEST_F(AnimationPlayerTest, StopEndsPlaybackAndSampling) {
@@ -91,7 +98,7 @@ TEST_F(AnimationPlayerTest, UnknownOrDuplicateClipsChangeNothing) {
   EXPECT_FALSE(player.AddClip(nullptr, "Empty"));
   EXPECT_FALSE(player.AddClip(MakeClip("", 1, false, {})));
   EXPECT_TRUE(player.AddClip(MakeClip("", 1, false, {}), "Named"));
-  EXPECT_EQ(player.ClipCount(), 3u);
+  EXPECT_EQ(player.ClipCount(), 4u);
 
   AnimationPlayer none;
   EXPECT_FALSE(none.Play());
