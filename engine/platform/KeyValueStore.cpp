@@ -222,11 +222,18 @@ std::string KeyValueStore::OpenFile(const fs::path& file, bool& unreadable) {
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
+  // The store is the file's only user while it is open: holding the lock for the whole
+  // session (and the WAL index in memory) takes the per-commit locking off every write,
+  // and makes a second process on the same file fail at open, loudly, rather than have
+  // two caches drift apart.
+  if (!Exec("PRAGMA locking_mode=EXCLUSIVE")) return Describe(db_, sqlite3_errcode(db_));
+
   // The first read of the header: garbage bytes fail here with "not a database".
   int64_t version = 0;
   rc = QueryInt(db_, "PRAGMA user_version", version);
   if (rc != SQLITE_OK) {
     unreadable = IsContentError(rc);
+    if ((rc & 0xff) == SQLITE_BUSY) return Describe(db_, rc) + ", another store or program has it open";
     return Describe(db_, rc);
   }
 
@@ -272,6 +279,10 @@ std::string KeyValueStore::OpenFile(const fs::path& file, bool& unreadable) {
     why = LoadRows(unreadable);
     if (!why.empty()) return why;
   }
+
+  // A new file gets small pages: the rows are a few bytes, and every commit writes whole
+  // pages to the log, which the next checkpoint then has to sync.
+  if (version == 0 && !Exec("PRAGMA page_size=1024")) return Describe(db_, sqlite3_errcode(db_));
 
   std::string mode;
   rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);

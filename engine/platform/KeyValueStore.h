@@ -12,7 +12,9 @@
 //   a fresh store starts, with a logged error naming both paths.
 //
 // Reads come from an in-memory copy loaded at Open, so Get* never touches the disk.
-// One store per file at a time: a second connection writing the same file is not seen.
+// The store holds the file locked while it is open (one store per file: a second one,
+// in this process or another, gets a memory-only store and a logged error). Close the
+// old store before opening the same file again, e.g. when a run is restarted.
 // Main thread only.
 #include <cstdint>
 #include <filesystem>

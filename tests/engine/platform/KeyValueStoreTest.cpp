@@ -281,26 +281,90 @@ TEST_F(KeyValueStoreTest, AMovedAsideFileIsNeverOverwritten) {
   EXPECT_EQ(contents, (std::vector<std::string>{"first broken file", "second broken file"}));
 }
 
+// A disk that fills up on demand: an SQLite VFS that forwards everything to the
+// platform's own and fails writes while `full` is set.
+class FullDiskVfs {
+ public:
+  static inline bool full = false;
+
+  FullDiskVfs() {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "full-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
+    vfs_.pAppData = base_;
+    vfs_.xOpen = &Open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FullDiskVfs() {
+    full = false;
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+
+ private:
+  struct File {
+    sqlite3_file file;    // must come first: SQLite sees this
+    sqlite3_file* real;   // the platform file, stored right after this struct
+  };
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+    auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = base->xOpen(base, name, file->real, flags, out);
+    file->file.pMethods = file->real->pMethods ? &kMethods : nullptr;
+    return rc;
+  }
+
+  static inline const sqlite3_io_methods kMethods = {
+      3,
+      [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); },
+      [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+        return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), p, n, o);
+      },
+      [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); },
+      [](sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); },
+      [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); },
+      [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); },
+      [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); },
+      [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); },
+      [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+      [](sqlite3_file* f, int i, int sz, int e, void volatile** p) {
+        return Real(f)->pMethods->xShmMap(Real(f), i, sz, e, p);
+      },
+      [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); },
+      [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+      [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); },
+      [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); },
+      [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); },
+  };
+
+  sqlite3_vfs* base_ = nullptr;
+  sqlite3_vfs vfs_{};
+};
+
 TEST_F(KeyValueStoreTest, AWriteThatCannotCommitIsKeptAndSavedLater) {
+  FullDiskVfs disk;
   auto store = KeyValueStore::Open(file_);
   store->SetInt("coins", 1);
   store->SetInt("keys", 2);
 
-  // Another connection holds the write lock past the store's patience.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-
+  FullDiskVfs::full = true;
   store->SetInt("coins", 7);
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "'coins'"));
-  EXPECT_EQ(store->GetInt("coins"), 7);
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, file_.string()));
+  EXPECT_EQ(store->GetInt("coins"), 7);  // play goes on with the new value
   EXPECT_FALSE(store->Save());
   store->DeleteAll();
   store->SetString("after", "x");
   EXPECT_FALSE(store->Save());
 
-  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
+  FullDiskVfs::full = false;
   EXPECT_TRUE(store->Save());
   store.reset();
 
@@ -308,6 +372,20 @@ TEST_F(KeyValueStoreTest, AWriteThatCannotCommitIsKeptAndSavedLater) {
   EXPECT_FALSE(store->HasKey("coins"));
   EXPECT_FALSE(store->HasKey("keys"));
   EXPECT_EQ(store->GetString("after"), "x");
+}
+
+TEST_F(KeyValueStoreTest, ASecondStoreOnAnOpenFileKeepsToMemoryAndMovesNothing) {
+  auto first = KeyValueStore::Open(file_);
+  first->SetInt("coins", 4);
+  auto second = KeyValueStore::Open(file_);
+  EXPECT_FALSE(second->IsPersistent());
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, file_.string()));
+  EXPECT_TRUE(AsideFiles().empty());
+  second->SetInt("coins", 99);
+  second.reset();
+  EXPECT_EQ(first->GetInt("coins"), 4);
+  first.reset();
+  EXPECT_EQ(KeyValueStore::Open(file_)->GetInt("coins"), 4);
 }
 
 TEST_F(KeyValueStoreTest, AFileThatCannotBeCreatedGivesAStoreInMemory) {
