@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -414,7 +415,16 @@ bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key
 // ---- writes ----
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+  // SQLite stores NaN as NULL, which would read back as nothing at all.
+  if (std::isnan(value)) {
+    Log::Error(fmt::format("KeyValueStore: refused to save NaN under key '{}' in '{}'; it keeps "
+                           "its old value",
+                           key, path_.string()));
+    return;
+  }
+  Set(key, value);
+}
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }

@@ -58,6 +58,7 @@ class KeyValueStore {
   // key is replaced. A failed commit is logged; the value stays readable this run and
   // Save() (or closing the store) tries it again.
   void SetInt(std::string_view key, int value);
+  /// NaN is refused with a logged error (the key keeps its value); infinities are kept.
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);

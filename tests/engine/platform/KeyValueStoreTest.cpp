@@ -138,10 +138,15 @@ TEST_F(KeyValueStoreTest, AValueOfAnotherKindGivesTheDefault) {
     store->SetString("s", "12");
     store->SetInt("changes", 1);
     store->SetString("changes", "now text");  // a later set of another kind replaces
+    store->SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "NaN under key 'f'"));
+    store->SetFloat("inf", std::numeric_limits<float>::infinity());
   }
   auto store = KeyValueStore::Open(file_);
   EXPECT_EQ(store->GetFloat("i", -1.f), -1.f);
   EXPECT_EQ(store->GetString("i", "def"), "def");
+  EXPECT_EQ(store->GetFloat("f"), 2.5f);
+  EXPECT_EQ(store->GetFloat("inf"), std::numeric_limits<float>::infinity());
   EXPECT_EQ(store->GetInt("f", -1), -1);
   EXPECT_EQ(store->GetString("f", "def"), "def");
   EXPECT_EQ(store->GetInt("s", -1), -1);
