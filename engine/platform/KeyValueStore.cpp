@@ -1,0 +1,528 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kind column: which of the three value types a row holds.
+enum Kind : int { kKindInt = 0, kKindFloat = 1, kKindString = 2 };
+
+// A writer elsewhere holding the lock may delay a commit this long before it gives up
+// (and is retried on Save); long enough to ride out a checkpoint, short for a frame.
+constexpr int kBusyTimeoutMs = 100;
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
+    " value NOT NULL"
+    ") WITHOUT ROWID;";
+
+// Errors that say the bytes of the file are not a usable database, as opposed to
+// errors of access (permissions, locks, I/O) that say nothing about its contents.
+bool IsContentError(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+  if (db) return fmt::format("{} (code {})", sqlite3_errmsg(db), rc);
+  return fmt::format("{} (code {})", sqlite3_errstr(rc), rc);
+}
+
+// Renames `from` to `to` unless `to` exists; never replaces a file.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A hard link fails with EEXIST when the name is taken, so it cannot overwrite either.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  // Filesystems without hard links: check, then rename.
+  std::error_code ec;
+  if (fs::exists(to, ec)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path p = file;
+  p += std::string(suffix);
+  return p;
+}
+
+// Moves `file` and its journal companions aside under a new name
+// ("prefs.db.corrupt-20261223-011500", then "-2", "-3" ... when taken). The WAL must go
+// with its database: left behind, it could be replayed into the fresh file.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  static constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+  for (int n = 1; n < 1000; ++n) {
+    fs::path aside = WithSuffix(file, n == 1 ? fmt::format(".corrupt-{}", stamp)
+                                             : fmt::format(".corrupt-{}-{}", stamp, n));
+    std::error_code ec;
+    bool taken = fs::exists(aside, ec);
+    for (const char* c : kCompanions) taken = taken || fs::exists(WithSuffix(aside, c), ec);
+    if (taken) continue;
+
+    if (!RenameNoReplace(file, aside)) {
+      if (errno == EEXIST) continue;  // someone took the name just now
+      error = std::strerror(errno);
+      return std::nullopt;
+    }
+    for (const char* c : kCompanions) {
+      fs::path from = WithSuffix(file, c);
+      if (!fs::exists(from, ec)) continue;
+      if (!RenameNoReplace(from, WithSuffix(aside, c))) {
+        error = fmt::format("moved the database to '{}' but not its '{}' file: {}",
+                            aside.string(), c, std::strerror(errno));
+        return std::nullopt;
+      }
+    }
+    return aside;
+  }
+  error = "no free name to move it to";
+  return std::nullopt;
+}
+
+// Runs a one-row query and reads its first column as an integer.
+int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      out = sqlite3_column_int64(stmt, 0);
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      out = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path path) : path_(std::move(path)) {}
+
+KeyValueStore::~KeyValueStore() {
+  if (db_) Save();
+  Close();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file));
+  const std::string where = file.string();
+
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    Log::Error(fmt::format(
+        "KeyValueStore: cannot create the directory of '{}' ({}); saved values are kept "
+        "in memory for this run only",
+        where, ec.message()));
+    store->OpenInMemory();
+    return store;
+  }
+
+  bool unreadable = false;
+  std::string why = store->OpenFile(file, unreadable);
+  if (why.empty()) return store;
+  store->Close();
+
+  if (!unreadable) {
+    Log::Error(fmt::format(
+        "KeyValueStore: cannot use '{}' ({}); saved values are kept in memory for this "
+        "run only",
+        where, why));
+    store->OpenInMemory();
+    return store;
+  }
+
+  std::string moveError;
+  std::optional<fs::path> aside = MoveAside(file, moveError);
+  if (!aside) {
+    Log::Error(fmt::format(
+        "KeyValueStore: '{}' could not be read ({}) and could not be moved aside ({}); "
+        "it is left as it is and saved values are kept in memory for this run only",
+        where, why, moveError));
+    store->OpenInMemory();
+    return store;
+  }
+
+  std::string freshWhy = store->OpenFile(file, unreadable);
+  if (!freshWhy.empty()) {
+    store->Close();
+    Log::Error(fmt::format(
+        "KeyValueStore: '{}' could not be read ({}); moved it aside to '{}', but a fresh "
+        "store could not be created there ({}); saved values are kept in memory for this "
+        "run only",
+        where, why, aside->string(), freshWhy));
+    store->OpenInMemory();
+    return store;
+  }
+  Log::Error(fmt::format(
+      "KeyValueStore: '{}' could not be read ({}); moved it aside to '{}' and started a "
+      "fresh store",
+      where, why, aside->string()));
+  return store;
+}
+
+std::string KeyValueStore::OpenFile(const fs::path& file, bool& unreadable) {
+  unreadable = false;
+  int rc = sqlite3_open_v2(file.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    unreadable = IsContentError(rc);
+    return Describe(db_, rc);
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // The store is the file's only user while it is open: holding the lock for the whole
+  // session (and the WAL index in memory) takes the per-commit locking off every write,
+  // and makes a second process on the same file fail at open, loudly, rather than have
+  // two caches drift apart.
+  if (!Exec("PRAGMA locking_mode=EXCLUSIVE")) return Describe(db_, sqlite3_errcode(db_));
+
+  // The first read of the header: garbage bytes fail here with "not a database".
+  int64_t version = 0;
+  rc = QueryInt(db_, "PRAGMA user_version", version);
+  if (rc != SQLITE_OK) {
+    unreadable = IsContentError(rc);
+    if ((rc & 0xff) == SQLITE_BUSY) return Describe(db_, rc) + ", another store or program has it open";
+    return Describe(db_, rc);
+  }
+
+  // A prefs file is small; checking every page costs little and catches a damaged
+  // page now rather than as a lost value later.
+  std::string check;
+  rc = QueryText(db_, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) {
+    unreadable = IsContentError(rc);
+    return Describe(db_, rc);
+  }
+  if (check != "ok") {
+    unreadable = true;
+    return fmt::format("damaged: {}", check);
+  }
+
+  if (version > kSchemaVersion || version < 0) {
+    unreadable = true;
+    return fmt::format("format version {}, this build reads up to {}", version, kSchemaVersion);
+  }
+  if (version == 0) {
+    int64_t tables = 0;
+    rc = QueryInt(db_, "SELECT count(*) FROM sqlite_schema", tables);
+    if (rc != SQLITE_OK) {
+      unreadable = IsContentError(rc);
+      return Describe(db_, rc);
+    }
+    if (tables != 0) {
+      unreadable = true;
+      return "a database that is not a store (it has tables but no format version)";
+    }
+  }
+  // Later formats migrate here, one version step at a time, before anything is read.
+
+  // Everything that can reject the file runs before the first write to it, so a file
+  // that is moved aside keeps exactly the bytes it had.
+  if (version == kSchemaVersion) {
+    std::string why = PrepareStatements();
+    if (!why.empty()) {
+      unreadable = true;  // the version says ours but the table is not
+      return why;
+    }
+    why = LoadRows(unreadable);
+    if (!why.empty()) return why;
+  }
+
+  // A new file gets small pages: the rows are a few bytes, and every commit writes whole
+  // pages to the log, which the next checkpoint then has to sync.
+  if (version == 0 && !Exec("PRAGMA page_size=1024")) return Describe(db_, sqlite3_errcode(db_));
+
+  std::string mode;
+  rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_OK) return Describe(db_, rc);
+  if (mode != "wal") {
+    Log::Warning(fmt::format(
+        "KeyValueStore: '{}' cannot use a write-ahead log here (journal mode '{}'); "
+        "writes will be slower",
+        file.string(), mode));
+  }
+  if (!Exec("PRAGMA synchronous=NORMAL")) return Describe(db_, sqlite3_errcode(db_));
+
+  if (version == 0) {
+    const std::string create = fmt::format(
+        "BEGIN IMMEDIATE; {} PRAGMA user_version={}; COMMIT;", kCreateSchema, kSchemaVersion);
+    if (!Exec(create.c_str())) {
+      std::string why = Describe(db_, sqlite3_errcode(db_));
+      Exec("ROLLBACK");
+      return why;
+    }
+    std::string why = PrepareStatements();
+    if (!why.empty()) return why;
+  }
+  persistent_ = true;
+  return {};
+}
+
+std::string KeyValueStore::PrepareStatements() {
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } const statements[] = {
+      {&upsert_,
+       "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM prefs"},
+  };
+  for (const auto& s : statements) {
+    int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+    if (rc != SQLITE_OK) return fmt::format("unexpected table layout: {}", Describe(db_, rc));
+  }
+  return {};
+}
+
+std::string KeyValueStore::LoadRows(bool& unreadable) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    unreadable = true;
+    return fmt::format("unexpected table layout: {}", Describe(db_, rc));
+  }
+  std::string why;
+  values_.clear();
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    const int64_t kind = sqlite3_column_int64(stmt, 1);
+    const int type = sqlite3_column_type(stmt, 2);
+    if (kind == kKindInt && type == SQLITE_INTEGER) {
+      const int64_t v = sqlite3_column_int64(stmt, 2);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        values_[key] = static_cast<int>(v);
+        continue;
+      }
+    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      values_[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+      continue;
+    } else if (kind == kKindString && type == SQLITE_TEXT) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      values_[key] = std::string(text ? text : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+      continue;
+    }
+    why = fmt::format("the value of key '{}' does not match its kind {}", key, kind);
+    break;
+  }
+  if (why.empty() && rc != SQLITE_DONE) why = Describe(db_, rc);
+  if (!why.empty()) unreadable = rc == SQLITE_ROW || IsContentError(rc);
+  sqlite3_finalize(stmt);
+  if (!why.empty()) values_.clear();
+  return why;
+}
+
+void KeyValueStore::OpenInMemory() {
+  values_.clear();
+  persistent_ = false;
+}
+
+void KeyValueStore::Close() {
+  for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  persistent_ = false;
+}
+
+bool KeyValueStore::Exec(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// ---- reads ----
+
+int KeyValueStore::GetInt(std::string_view key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, const std::string& def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : def;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+// ---- writes ----
+
+void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+  // SQLite stores NaN as NULL, which would read back as nothing at all.
+  if (std::isnan(value)) {
+    Log::Error(fmt::format("KeyValueStore: refused to save NaN under key '{}' in '{}'; it keeps "
+                           "its old value",
+                           key, path_.string()));
+    return;
+  }
+  Set(key, value);
+}
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, std::string(value));
+}
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+  it->second = std::move(value);
+  Commit(key);
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  Commit(key);
+}
+
+void KeyValueStore::DeleteAll() {
+  values_.clear();
+  unsaved_.clear();
+  if (!db_) return;
+  if (!CommitDeleteAll()) {
+    unsavedDeleteAll_ = true;
+    LogWriteFailure("the removal of every key");
+  }
+}
+
+bool KeyValueStore::Commit(std::string_view key) {
+  if (!db_) return false;  // memory only: the open already said so
+  auto it = values_.find(key);
+  sqlite3_stmt* stmt = it == values_.end() ? delete_ : upsert_;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (it != values_.end()) {
+    const Value& v = it->second;
+    if (const int* i = std::get_if<int>(&v)) {
+      sqlite3_bind_int(stmt, 2, kKindInt);
+      sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(&v)) {
+      sqlite3_bind_int(stmt, 2, kKindFloat);
+      sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    } else {
+      const std::string& s = std::get<std::string>(v);
+      sqlite3_bind_int(stmt, 2, kKindString);
+      sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+  }
+  // Autocommit: this one statement is one committed transaction.
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc == SQLITE_DONE) {
+    if (!unsaved_.empty()) unsaved_.erase(std::string(key));
+    return true;
+  }
+  unsaved_.emplace(key);
+  LogWriteFailure(fmt::format("key '{}'", key));
+  return false;
+}
+
+bool KeyValueStore::CommitDeleteAll() {
+  const int rc = sqlite3_step(deleteAll_);
+  sqlite3_reset(deleteAll_);
+  return rc == SQLITE_DONE;
+}
+
+void KeyValueStore::LogWriteFailure(std::string_view what) {
+  Log::Error(fmt::format(
+      "KeyValueStore: could not save {} to '{}' ({}); it is kept for this run and written "
+      "again on the next Save",
+      what, path_.string(), sqlite3_errmsg(db_)));
+}
+
+bool KeyValueStore::Save() {
+  if (!db_) return false;
+  if (unsavedDeleteAll_) {
+    // Replay the failed DeleteAll and everything set since, as one transaction, so the
+    // file ends up holding exactly what this run sees.
+    if (!Exec("BEGIN IMMEDIATE")) {
+      LogWriteFailure("the removal of every key");
+      return false;
+    }
+    bool ok = CommitDeleteAll();
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it) ok = Commit(it->first);
+    if (!ok || !Exec("COMMIT")) {
+      Exec("ROLLBACK");
+      for (const auto& [key, value] : values_) unsaved_.insert(key);
+      LogWriteFailure("the removal of every key");
+      return false;
+    }
+    unsavedDeleteAll_ = false;
+    unsaved_.clear();
+    return true;
+  }
+  // Commit erases from unsaved_ on success, so walk a copy.
+  const std::unordered_set<std::string> pending = unsaved_;
+  for (const std::string& key : pending) Commit(key);
+  return unsaved_.empty();
+}
+
+}  // namespace engine
