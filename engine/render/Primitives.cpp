@@ -62,14 +62,14 @@ struct ProfilePoint {
 // Revolves a profile listed from top to bottom. Rings of radius 0 are poles: one
 // triangle per segment there, never a degenerate one.
 void AddLathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
-  auto ringStart = [&](size_t ring, uint32_t base) {
-    return base + static_cast<uint32_t>(ring) * static_cast<uint32_t>(segments + 1);
-  };
-  auto base = static_cast<uint32_t>(m.positions.size());
+  std::vector<uint32_t> ringStart;
   for (const ProfilePoint& p : profile) {
+    ringStart.push_back(static_cast<uint32_t>(m.positions.size()));
     bool pole = p.radius <= 0;
-    for (int j = 0; j <= segments; ++j) {
-      // A pole vertex sits mid-segment so its normal and u belong to its one triangle.
+    // A pole has one vertex per segment, mid-segment, so its normal and u belong to its
+    // one triangle; other rings repeat their first vertex at u = 1 for the texture seam.
+    int count = pole ? segments : segments + 1;
+    for (int j = 0; j < count; ++j) {
       float u = (static_cast<float>(j) + (pole ? 0.5f : 0.0f)) / static_cast<float>(segments);
       float angle = u * 2 * kPi;
       glm::vec3 radial(std::sin(angle), 0, std::cos(angle));
@@ -78,12 +78,18 @@ void AddLathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segment
     }
   }
   for (size_t r = 0; r + 1 < profile.size(); ++r) {
-    uint32_t up = ringStart(r, base), low = ringStart(r + 1, base);
+    uint32_t up = ringStart[r], low = ringStart[r + 1];
     bool upPole = profile[r].radius <= 0, lowPole = profile[r + 1].radius <= 0;
     if (upPole && lowPole) continue;
     for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
-      if (!upPole) AddTriangle(m, up + j, low + j + (lowPole ? 0 : 1), up + j + 1);
-      if (!lowPole) AddTriangle(m, up + j, low + j, low + j + 1);
+      if (upPole) {
+        AddTriangle(m, up + j, low + j, low + j + 1);
+      } else if (lowPole) {
+        AddTriangle(m, up + j, low + j, up + j + 1);
+      } else {
+        AddTriangle(m, up + j, low + j, low + j + 1);
+        AddTriangle(m, up + j, low + j + 1, up + j + 1);
+      }
     }
   }
 }
