@@ -1,0 +1,72 @@
+#pragma once
+// The drawing interface the engine's render components talk to. A frame is
+// BeginFrame, any number of DrawScene / DrawUi passes in the order they should appear
+// (cameras by depth, then canvases), and EndFrame, which presents the window.
+//
+// Resources are created and destroyed through handles; a stale or empty handle is
+// never an error that stops play: creation returns an empty handle and logs why, a draw
+// that names a missing resource is skipped (logged once per handle), a destroy of a
+// missing one does nothing.
+#include <cstdint>
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/Billboard.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderHandles.h"
+#include "engine/render/SceneView.h"
+#include "engine/render/UiQuad.h"
+
+namespace engine {
+
+struct TextureOptions {
+  bool smooth = true;   // linear filtering; false: nearest (pixel art)
+  bool repeat = false;  // wrap uvs outside 0..1 (tiled materials); false: clamp
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual const char* Name() const = 0;
+
+  /// Uploads a mesh; an empty handle (and a logged reason) when MeshData::Validate fails.
+  virtual MeshHandle CreateMesh(const MeshData& mesh) = 0;
+  virtual void DestroyMesh(MeshHandle mesh) = 0;
+  virtual bool IsValid(MeshHandle mesh) const = 0;
+
+  /// An RGBA8 texture from `rgba` (width * height * 4 bytes, top row first).
+  virtual TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+                                      const TextureOptions& options = {}) = 0;
+  virtual void DestroyTexture(TextureHandle texture) = 0;
+  virtual bool IsValid(TextureHandle texture) const = 0;
+
+  /// An off-screen colour (RGBA8) and depth target. Its colour can be sampled as a
+  /// texture (RenderTextureColor) by later passes, top row at v = 0 like any texture.
+  virtual RenderTextureHandle CreateRenderTexture(int width, int height) = 0;
+  /// Destroys the target and its colour texture.
+  virtual void DestroyRenderTexture(RenderTextureHandle target) = 0;
+  virtual bool IsValid(RenderTextureHandle target) const = 0;
+  virtual TextureHandle RenderTextureColor(RenderTextureHandle target) const = 0;
+
+  /// The size in pixels of a target; the window's is the one given to BeginFrame.
+  /// (0, 0) for a missing render texture.
+  virtual glm::ivec2 TargetSize(RenderTarget target) const = 0;
+
+  /// Starts a frame for a window drawable of this size (pixels).
+  virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
+  virtual void DrawScene(const SceneView& view, std::span<const DrawItem> items,
+                         std::span<const Billboard> billboards) = 0;
+  virtual void DrawUi(RenderTarget target, std::span<const UiQuad> quads) = 0;
+  /// Ends the frame and presents the window.
+  virtual void EndFrame() = 0;
+
+  /// The target's pixels as they are now, top row first. Empty for a missing target.
+  virtual Image ReadPixels(RenderTarget target) = 0;
+  /// Waits until every submitted command has been carried out (benchmarks).
+  virtual void Finish() {}
+};
+
+}  // namespace engine

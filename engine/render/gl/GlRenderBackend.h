@@ -1,0 +1,60 @@
+#pragma once
+// The OpenGL 3.3 core backend (through libepoxy). Every pass draws into an off-screen
+// target: render textures, and for the window a back buffer the size given to
+// BeginFrame, copied to the window at EndFrame. So the window reads back like any
+// target, hidden or not, and all targets keep their top row first in memory.
+//
+// Meshes: Lambert diffuse from one directional light plus ambient, optional texture with
+// a uv transform, fog (linear or exponential) by eye depth. Blended meshes (alpha below
+// 1 or marked transparent) draw after opaque ones, back to front, then billboards.
+// UI: textured or plain quads, alpha blended, in list order, batched by texture and clip.
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Window;
+
+class GlRenderBackend final : public RenderBackend {
+ public:
+  /// Uses `window`'s context, which must stay alive and current while the backend
+  /// exists. nullptr (and a logged error) when the context is too old or a shader fails.
+  static std::unique_ptr<GlRenderBackend> Create(Window& window);
+  ~GlRenderBackend() override;
+
+  const char* Name() const override { return "gl"; }
+
+  MeshHandle CreateMesh(const MeshData& mesh) override;
+  void DestroyMesh(MeshHandle mesh) override;
+  bool IsValid(MeshHandle mesh) const override;
+
+  TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+                              const TextureOptions& options = {}) override;
+  void DestroyTexture(TextureHandle texture) override;
+  bool IsValid(TextureHandle texture) const override;
+
+  RenderTextureHandle CreateRenderTexture(int width, int height) override;
+  void DestroyRenderTexture(RenderTextureHandle target) override;
+  bool IsValid(RenderTextureHandle target) const override;
+  TextureHandle RenderTextureColor(RenderTextureHandle target) const override;
+  glm::ivec2 TargetSize(RenderTarget target) const override;
+
+  void BeginFrame(int windowWidth, int windowHeight) override;
+  void DrawScene(const SceneView& view, std::span<const DrawItem> items,
+                 std::span<const Billboard> billboards) override;
+  void DrawUi(RenderTarget target, std::span<const UiQuad> quads) override;
+  void EndFrame() override;
+  Image ReadPixels(RenderTarget target) override;
+  void Finish() override;
+
+  /// The renderer string of the context ("llvmpipe (LLVM 15.0.6, 256 bits)"), for logs.
+  const char* RendererName() const;
+
+ private:
+  struct Impl;
+  explicit GlRenderBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

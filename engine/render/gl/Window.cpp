@@ -1,0 +1,179 @@
+#include "engine/render/gl/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+  // Touches arrive as touch events; SDL's mouse copies of them would count twice.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(fmt::format("Window: cannot start video: {}", SDL_GetError()));
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Every pass draws into our own targets; the window's framebuffer only gets the result.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                                           std::max(options.height, 1), flags);
+  if (!sdlWindow) {
+    Log::Error(fmt::format("Window: cannot create a window: {}", SDL_GetError()));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  if (!context) {
+    Log::Error(fmt::format("Window: cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
+    SDL_DestroyWindow(sdlWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  if (!options.hidden) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = sdlWindow;
+  window->context_ = context;
+  window->hidden_ = options.hidden;
+  return window;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(Sdl(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_)); }
+
+void Window::Swap() { SDL_GL_SwapWindow(Sdl(window_)); }
+
+void Window::SetTitle(std::string_view title) {
+  std::string t(title);
+  SDL_SetWindowTitle(Sdl(window_), t.c_str());
+}
+
+glm::ivec2 Window::Size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(Sdl(window_), &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(Sdl(window_), &w, &h);
+  return {w, h};
+}
+
+int Window::FingerSlot(long long fingerId, bool create) {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == fingerId) return static_cast<int>(i);
+  if (!create) return -1;
+  // The first finger down while the mouse is up becomes the primary touch, id 0, as on
+  // a phone; others take the lowest free id.
+  for (size_t i = mouseDown_ ? 1 : 0;; ++i) {
+    if (i >= fingers_.size()) fingers_.resize(i + 1, -1);
+    if (fingers_[i] == -1) {
+      fingers_[i] = fingerId;
+      return static_cast<int>(i);
+    }
+  }
+}
+
+void Window::PollEvents(const std::function<void(const WindowEvent&)>& callback) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(&e, callback);
+}
+
+void Window::Translate(const void* sdlEvent, const std::function<void(const WindowEvent&)>& callback) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  WindowEvent out;
+  switch (e.type) {
+    case SDL_QUIT:
+      out.type = WindowEventType::Quit;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(Sdl(window_))) return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out.type = WindowEventType::Resized;
+          out.size = {e.window.data1, e.window.data2};
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = WindowEventType::FocusLost; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = WindowEventType::FocusGained; break;
+        case SDL_WINDOWEVENT_CLOSE: out.type = WindowEventType::Quit; break;
+        default: return;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      out.type = mouseDown_ ? WindowEventType::PointerDown : WindowEventType::PointerUp;
+      out.pointerId = 0;
+      out.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      out.type = WindowEventType::PointerMove;
+      out.pointerId = 0;
+      out.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int id = FingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+      if (id < 0) return;
+      glm::ivec2 size = Size();
+      out.type = e.type == SDL_FINGERDOWN   ? WindowEventType::PointerDown
+                 : e.type == SDL_FINGERUP ? WindowEventType::PointerUp
+                                          : WindowEventType::PointerMove;
+      out.pointerId = id;
+      out.position = {e.tfinger.x * static_cast<float>(size.x), e.tfinger.y * static_cast<float>(size.y)};
+      if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(id)] = -1;
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out.type = e.type == SDL_KEYDOWN ? WindowEventType::KeyDown : WindowEventType::KeyUp;
+      out.key = KeyName(e.key.keysym.sym);
+      out.repeat = e.key.repeat != 0;
+      if (out.key.empty()) return;
+      break;
+    case SDL_TEXTINPUT:
+      out.type = WindowEventType::TextInput;
+      out.text = e.text.text;
+      break;
+    default:
+      return;
+  }
+  callback(out);
+}
+
+}  // namespace engine

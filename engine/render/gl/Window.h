@@ -1,0 +1,57 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context, or a hidden one for
+// rendering off screen (screenshots and GL tests under a virtual display).
+// Creating one starts SDL's video subsystem; destroying it stops it again.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/WindowEvent.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "palvo";
+  int width = 540;        // window pixels
+  int height = 960;
+  bool hidden = false;    // never shown; draw into render targets and read them back
+  bool resizable = true;
+  bool vsync = true;      // ignored for hidden windows
+};
+
+class Window {
+ public:
+  /// nullptr (and a logged error saying why: no display, no GL 3.3) when it cannot be made.
+  static std::unique_ptr<Window> Create(const WindowOptions& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Hands every pending event to `callback`, in order.
+  void PollEvents(const std::function<void(const WindowEvent&)>& callback);
+  void Swap();
+  void SetTitle(std::string_view title);
+  void MakeCurrent();
+
+  glm::ivec2 Size() const;          // window pixels
+  glm::ivec2 DrawableSize() const;  // framebuffer pixels
+  bool IsHidden() const { return hidden_; }
+
+ private:
+  Window() = default;
+  void Translate(const void* sdlEvent, const std::function<void(const WindowEvent&)>& callback);
+  int FingerSlot(long long fingerId, bool create);
+
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  bool hidden_ = false;
+  bool mouseDown_ = false;
+  // Pointer ids held by fingers: index = pointer id, value = SDL finger id (-1: free).
+  std::vector<long long> fingers_;
+};
+
+}  // namespace engine

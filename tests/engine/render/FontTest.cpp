@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/NullRenderBackend.h"
+
+namespace engine {
+namespace {
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetCurrent(&log_);
+    font_ = Font::Load(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf", &backend_);
+    ASSERT_TRUE(font_);
+  }
+  void TearDown() override {
+    font_.reset();
+    Log::SetCurrent(nullptr);
+  }
+
+  // The union of the quads' rects.
+  static PixelRect Bounds(const std::vector<UiQuad>& quads) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const UiQuad& q : quads) {
+      x0 = std::min(x0, q.rect.x);
+      y0 = std::min(y0, q.rect.y);
+      x1 = std::max(x1, q.rect.Right());
+      y1 = std::max(y1, q.rect.Bottom());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  Log log_;
+  NullRenderBackend backend_;
+  std::unique_ptr<Font> font_;
+};
+
+TEST_F(FontTest, WrappingBreaksAtSpacesAndInsideLongWords) {
+  const float size = 32;
+  float twoWords = font_->Measure("hello world", size).x;
+  PixelRect rect{0, 0, twoWords + 2, 500};
+  auto quads = font_->Layout("hello world again", size, rect, TextAnchor::UpperLeft, true);
+  ASSERT_EQ(quads.size(), 15u);  // one per letter; spaces draw nothing
+  // "hello world" on the first line, "again" on the next, starting at the left again.
+  float firstLine = quads[0].rect.y, secondLine = quads[10].rect.y;
+  EXPECT_LT(quads[9].rect.y, firstLine + size);
+  EXPECT_GT(secondLine, firstLine + font_->LineHeight(size) * 0.5f);
+  EXPECT_LT(quads[10].rect.x, quads[1].rect.x);
+  EXPECT_FLOAT_EQ(font_->Measure("hello world again", size, rect.width).y,
+                  font_->Measure("hello world\nagain", size).y);
+
+  // Without wrap the same text stays on one line.
+  auto oneLine = font_->Layout("hello world again", size, rect, TextAnchor::UpperLeft, false);
+  EXPECT_FLOAT_EQ(oneLine.back().rect.Bottom() - oneLine.front().rect.Bottom(), 0);
+
+  // A word wider than the rect breaks where the width runs out, not past the edge.
+  PixelRect narrow{0, 0, 60, 500};
+  auto broken = font_->Layout("abcdefghijklmnop", size, narrow, TextAnchor::UpperLeft, true);
+  EXPECT_LE(Bounds(broken).Right(), narrow.Right() + 2);
+  EXPECT_GT(Bounds(broken).height, font_->LineHeight(size) * 2);
+}
+
+TEST_F(FontTest, AnchorsPlaceTheBlockInTheRect) {
+  const PixelRect rect{100, 50, 400, 300};
+  const float size = 40;
+  glm::vec2 block = font_->Measure("Hi there", size);
+  struct Case {
+    TextAnchor anchor;
+    int column, row;
+  };
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
+      {TextAnchor::UpperRight, 2, 0}, {TextAnchor::LowerLeft, 0, 2},    {TextAnchor::MiddleLeft, 0, 1},
+  };
+  PixelRect reference = Bounds(font_->Layout("Hi there", size, rect, TextAnchor::UpperLeft, false));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    PixelRect ink = Bounds(font_->Layout("Hi there", size, rect, c.anchor, false));
+    // Each step right or down moves the block by half the free space (whole pixels).
+    EXPECT_NEAR(ink.x - reference.x, c.column * (rect.width - block.x) / 2, 1.01f);
+    EXPECT_NEAR(ink.y - reference.y, c.row * (rect.height - block.y) / 2, 1.01f);
+  }
+  // Centred ink sits in the middle, give or take the glyphs' side bearings.
+  PixelRect centred = Bounds(font_->Layout("Hi there", size, rect, TextAnchor::MiddleCenter, false));
+  EXPECT_NEAR(centred.x + centred.width / 2, rect.x + rect.width / 2, 3);
+  // Upper: the capitals start below the rect's top, within the ascent.
+  EXPECT_GE(reference.y, rect.y);
+  EXPECT_LT(reference.y, rect.y + font_->Ascent(size));
+}
+
+TEST_F(FontTest, MeasureScalesWithSizeAndIgnoresTrailingSpaces) {
+  EXPECT_EQ(font_->Measure("", 32), glm::vec2(0, 0));
+  glm::vec2 small = font_->Measure("Hello", 20), big = font_->Measure("Hello", 40);
+  EXPECT_NEAR(big.x, small.x * 2, small.x * 0.01f);
+  EXPECT_NEAR(big.y, small.y * 2, small.y * 0.01f);
+  EXPECT_FLOAT_EQ(font_->Measure("Hello   ", 20).x, small.x);
+  EXPECT_NEAR(font_->Measure("Hello\nHello", 20).y, small.y + font_->LineHeight(20), 0.01f);
+  EXPECT_NEAR(font_->Measure("Hello\nHello", 20, 0, 1.5f).y, small.y + font_->LineHeight(20) * 1.5f, 0.01f);
+}
+
+TEST_F(FontTest, FitSizeFindsTheLargestSizeThatFits) {
+  const PixelRect rect{0, 0, 200, 60};
+  const char* text = "Tap to continue playing";
+  float size = font_->FitSize(text, rect, true, 8, 80);
+  ASSERT_GT(size, 8);
+  ASSERT_LT(size, 80);
+  glm::vec2 fits = font_->Measure(text, size, rect.width);
+  EXPECT_LE(fits.x, rect.width);
+  EXPECT_LE(fits.y, rect.height);
+  EXPECT_GT(font_->Measure(text, size + 1, rect.width).y, rect.height);
+}
+
+TEST_F(FontTest, CyrillicIsBakedAndOtherCharactersBecomeQuestionMarks) {
+  EXPECT_TRUE(font_->HasGlyph(0x416));  // Ж
+  EXPECT_TRUE(font_->HasGlyph(0xE9));   // é
+  auto cyrillic = font_->Layout("Жук é", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(cyrillic.size(), 4u);
+
+  auto question = font_->Layout("?", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  // A character outside the baked ranges, and a broken UTF-8 byte.
+  for (const char* text : {"\xE6\x97\xA5", "\xFF"}) {
+    auto quads = font_->Layout(text, 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].uv, question[0].uv);
+  }
+  font_->Layout("\xE6\x97\xA5\xE6\x97\xA5", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  size_t warnings = 0;
+  for (const auto& e : log_.Memory().Entries())
+    if (e.text.find("U+65E5") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(FontTest, AtlasesAreBakedPerSizeBucketAndFreedWithTheFont) {
+  auto quads = font_->Layout("A", 30, {0, 0, 100, 100}, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_TRUE(backend_.IsValid(quads[0].texture));
+  EXPECT_EQ(font_->AtlasTexture(31), quads[0].texture);  // same bucket
+  EXPECT_NE(font_->AtlasTexture(60), quads[0].texture);
+  EXPECT_EQ(font_->AtlasCount(), 2u);
+  EXPECT_EQ(backend_.TextureCount(), 2u);
+  // Glyphs drawn between buckets are scaled, not clipped: "A" at 30 is 30/32 of "A" at 32.
+  auto at32 = font_->Layout("A", 32, {0, 0, 100, 100}, TextAnchor::UpperLeft, false);
+  EXPECT_NEAR(quads[0].rect.height, at32[0].rect.height * 30 / 32, 0.01f);
+  font_.reset();
+  EXPECT_EQ(backend_.TextureCount(), 0u);
+}
+
+TEST_F(FontTest, UnreadableFontsAreReportedByName) {
+  EXPECT_FALSE(Font::Load("/no/such/font.ttf"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "/no/such/font.ttf"));
+  std::vector<uint8_t> junk(1000, 7);
+  EXPECT_FALSE(Font::FromMemory(junk, "junk.ttf"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "junk.ttf': not a TrueType font"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,248 @@
+// Draws through the real GL backend into a hidden window and reads the pixels back.
+// Needs a display (run under xvfb-run); skipped without one.
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/Window.h"
+
+namespace engine {
+namespace {
+
+class GlRenderBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    Log::SetCurrent(&log_);
+    WindowOptions options;
+    options.hidden = true;
+    options.width = 64;
+    options.height = 48;
+    window_ = Window::Create(options);
+    if (!window_) GTEST_SKIP() << "no window with a GL 3.3 context";
+    backend_ = GlRenderBackend::Create(*window_);
+    ASSERT_TRUE(backend_) << "GL backend failed to start";
+  }
+  void TearDown() override {
+    backend_.reset();
+    window_.reset();
+    Log::SetCurrent(nullptr);
+  }
+
+  static void ExpectPixel(const Image& image, int x, int y, glm::u8vec4 want, int tolerance = 2) {
+    glm::u8vec4 got = image.At(x, y);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(got[c], want[c], tolerance) << "pixel (" << x << "," << y << ") channel " << c;
+  }
+
+  Log log_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderBackend> backend_;
+};
+
+SceneView ClearView(Color clear, RenderTarget target = {}) {
+  SceneView view;
+  view.clearColor = clear;
+  view.target = target;
+  return view;
+}
+
+TEST_F(GlRenderBackendTest, UiQuadCoversItsRectFromTheTopLeft) {
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(ClearView({1, 0, 0, 1}), {}, {});
+  UiQuad quad;
+  quad.rect = {10, 8, 20, 12};
+  quad.color = {0, 1, 0, 1};
+  UiQuad half;
+  half.rect = {40, 30, 10, 10};
+  half.color = {1, 1, 1, 0.5f};
+  UiQuad clipped;
+  clipped.rect = {0, 40, 64, 8};
+  clipped.color = {0, 0, 1, 1};
+  clipped.clip = PixelRect{0, 40, 32, 8};
+  UiQuad quads[] = {quad, half, clipped};
+  backend_->DrawUi(RenderTarget::Window(), quads);
+  backend_->EndFrame();
+
+  Image image = backend_->ReadPixels(RenderTarget::Window());
+  ASSERT_EQ(image.width, 64);
+  ASSERT_EQ(image.height, 48);
+  const glm::u8vec4 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  ExpectPixel(image, 10, 8, green);
+  ExpectPixel(image, 29, 19, green);
+  ExpectPixel(image, 9, 8, red);
+  ExpectPixel(image, 10, 7, red);
+  ExpectPixel(image, 30, 19, red);
+  ExpectPixel(image, 29, 20, red);
+  ExpectPixel(image, 45, 35, {255, 128, 128, 255});  // half white over red
+  ExpectPixel(image, 5, 44, blue);
+  ExpectPixel(image, 40, 44, red);  // outside the clip rect
+}
+
+TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
+  // Top row red, bottom row green.
+  const uint8_t pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  TextureHandle texture = backend_->CreateTexture(2, 2, pixels, {false, false});
+  ASSERT_TRUE(texture);
+  RenderTextureHandle rt = backend_->CreateRenderTexture(32, 32);
+  ASSERT_TRUE(rt);
+
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(ClearView({0, 0, 1, 1}, RenderTarget::Texture(rt)), {}, {});
+  UiQuad sprite;
+  sprite.rect = {0, 0, 16, 16};
+  sprite.texture = texture;
+  backend_->DrawUi(RenderTarget::Texture(rt), std::span(&sprite, 1));
+
+  Image offscreen = backend_->ReadPixels(RenderTarget::Texture(rt));
+  ASSERT_EQ(offscreen.width, 32);
+  ExpectPixel(offscreen, 4, 2, {255, 0, 0, 255});
+  ExpectPixel(offscreen, 4, 12, {0, 255, 0, 255});
+  ExpectPixel(offscreen, 24, 24, {0, 0, 255, 255});
+
+  // The render texture drawn on the window the same way up.
+  backend_->DrawScene(ClearView({0, 0, 0, 1}), {}, {});
+  UiQuad preview;
+  preview.rect = {0, 0, 64, 48};
+  preview.texture = backend_->RenderTextureColor(rt);
+  backend_->DrawUi(RenderTarget::Window(), std::span(&preview, 1));
+  backend_->EndFrame();
+  Image window = backend_->ReadPixels(RenderTarget::Window());
+  ExpectPixel(window, 4, 2, {255, 0, 0, 255});
+  ExpectPixel(window, 4, 16, {0, 255, 0, 255});
+  ExpectPixel(window, 60, 44, {0, 0, 255, 255});
+
+  backend_->DestroyRenderTexture(rt);
+  EXPECT_FALSE(backend_->IsValid(preview.texture));
+  EXPECT_TRUE(backend_->ReadPixels(RenderTarget::Texture(rt)).Empty());
+}
+
+// A unit cube 3 units in front of a right-handed camera, its +Z face towards it.
+struct CubeCase {
+  const char* name;
+  glm::vec3 lightDirection;
+  bool fog;
+  glm::u8vec4 centre;
+};
+
+TEST_F(GlRenderBackendTest, LitCubeShadesByLightAmbientAndFog) {
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  ASSERT_TRUE(cube);
+  const Color colour{0.5f, 0.25f, 0.1f, 1};
+  const CubeCase cases[] = {
+      // Face lit head on: colour * (ambient 0.2 + light 1).
+      {"lit", {0, 0, -1}, false, {153, 77, 31, 255}},
+      // Light from behind: ambient only.
+      {"ambient", {0, 0, 1}, false, {26, 13, 5, 255}},
+      // Linear fog complete at 1 unit: all fog colour.
+      {"fog", {0, 0, -1}, true, {0, 255, 255, 255}},
+  };
+  for (const CubeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneView view = ClearView({0, 0, 0, 1});
+    view.view = glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+    view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+    view.ambient = {0.2f, 0.2f, 0.2f, 1};
+    view.light.direction = c.lightDirection;
+    view.fog.enabled = c.fog;
+    view.fog.color = {0, 1, 1, 1};
+    view.fog.start = 0;
+    view.fog.end = 1;
+    DrawItem item;
+    item.mesh = cube;
+    item.color = colour;
+    // A second, small cube above the first shows which way is up.
+    DrawItem above = item;
+    above.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 1.2f, 0)), glm::vec3(0.2f));
+    DrawItem items[] = {item, above};
+    backend_->BeginFrame(64, 48);
+    backend_->DrawScene(view, items, {});
+    backend_->EndFrame();
+    Image image = backend_->ReadPixels(RenderTarget::Window());
+    ExpectPixel(image, 32, 24, c.centre, 3);
+    ExpectPixel(image, 2, 2, {0, 0, 0, 255});
+    // The small cube lands in the upper part of the picture, not the lower.
+    int aboveRow = 24 - static_cast<int>(1.2f / (3 * std::tan(glm::radians(30.0f))) * 24);
+    EXPECT_NE(image.At(32, aboveRow), (glm::u8vec4{0, 0, 0, 255}));
+    EXPECT_EQ(image.At(32, 48 - aboveRow), (glm::u8vec4{0, 0, 0, 255}));
+  }
+}
+
+// A quad faces -Z: seen from that side it shows, from behind it is culled, whatever the
+// handedness of the camera or a mirroring scale on the model.
+struct FacingCase {
+  const char* name;
+  glm::mat4 view;
+  glm::mat4 model;
+  bool visible;
+};
+
+TEST_F(GlRenderBackendTest, BackFacesCullWhateverTheHandedness) {
+  const glm::mat4 flipZ = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
+  const glm::mat4 mirrorX = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
+  const glm::vec3 up(0, 1, 0);
+  // The left-handed views place the camera at world z = -3 (resp. +3) with z flipped.
+  const FacingCase cases[] = {
+      {"right-handed, in front", glm::lookAt(glm::vec3(0, 0, -3), glm::vec3(0), up), glm::mat4(1), true},
+      {"right-handed, behind", glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), up), glm::mat4(1), false},
+      {"left-handed, in front", glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), up) * flipZ, glm::mat4(1), true},
+      {"left-handed, behind", glm::lookAt(glm::vec3(0, 0, -3), glm::vec3(0), up) * flipZ, glm::mat4(1), false},
+      {"mirrored model, in front", glm::lookAt(glm::vec3(0, 0, -3), glm::vec3(0), up), mirrorX, true},
+      {"mirrored model, behind", glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), up), mirrorX, false},
+  };
+  MeshHandle quad = backend_->CreateMesh(Primitives::Quad());
+  ASSERT_TRUE(quad);
+  for (const FacingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneView view = ClearView({0, 0, 0, 1});
+    view.view = c.view;
+    view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+    DrawItem item;
+    item.mesh = quad;
+    item.model = c.model;
+    item.lit = false;
+    backend_->BeginFrame(64, 48);
+    backend_->DrawScene(view, std::span(&item, 1), {});
+    backend_->EndFrame();
+    glm::u8vec4 want = c.visible ? glm::u8vec4{255, 255, 255, 255} : glm::u8vec4{0, 0, 0, 255};
+    ExpectPixel(backend_->ReadPixels(RenderTarget::Window()), 32, 24, want);
+  }
+}
+
+TEST_F(GlRenderBackendTest, BillboardsAndStaleHandles) {
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  backend_->DestroyMesh(cube);
+  SceneView view = ClearView({0, 0, 0, 1});
+  view.view = glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  DrawItem stale;
+  stale.mesh = cube;
+  Billboard particle;
+  particle.color = {1, 1, 0, 1};
+  particle.size = 0.5f;
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(view, std::span(&stale, 1), std::span(&particle, 1));
+  backend_->DrawScene(view, std::span(&stale, 1), {});
+  backend_->EndFrame();
+  Image image = backend_->ReadPixels(RenderTarget::Window());
+  ExpectPixel(image, 32, 24, {0, 0, 0, 255});  // the second pass cleared the billboard
+  size_t errors = 0;
+  for (const auto& e : log_.Memory().Entries())
+    if (e.level == LogLevel::Error && e.text.find("missing mesh") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1u) << "a stale mesh is reported once, not every draw";
+
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(view, {}, std::span(&particle, 1));
+  backend_->EndFrame();
+  image = backend_->ReadPixels(RenderTarget::Window());
+  ExpectPixel(image, 32, 24, {255, 255, 0, 255});
+  ExpectPixel(image, 2, 2, {0, 0, 0, 255});
+}
+
+}  // namespace
+}  // namespace engine
