@@ -1,6 +1,7 @@
 #include "engine/object/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -32,6 +33,13 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   previous_ = g_current;
   g_current = this;
   Log::SetCurrent(&log_);
+  Application::SetCurrent(&application_);
+  Input::SetCurrent(&input_);
+  Random::SetCurrent(&random_);
+  if (options_.seed != 0) random_.Seed(options_.seed);
+  else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
+  application_.SetPersistentDataPath(dataDir_);
   slots_.push_back({});  // index 0 is never handed out
   persistent_ = &CreateScene("DontDestroyOnLoad", true);
   templates_ = &CreateScene("Templates", false);
@@ -51,8 +59,12 @@ Runtime::~Runtime() {
   assets_.reset();
   statics_.clear();
   objects_.clear();
+  prefs_.reset();
   g_current = previous_;
   Log::SetCurrent(previous_ ? &previous_->log_ : nullptr);
+  Application::SetCurrent(previous_ ? &previous_->application_ : nullptr);
+  Input::SetCurrent(previous_ ? &previous_->input_ : nullptr);
+  Random::SetCurrent(previous_ ? &previous_->random_ : nullptr);
 }
 
 Runtime& Runtime::Current() {
@@ -64,6 +76,15 @@ Runtime& Runtime::Current() {
 }
 
 Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+KeyValueStore& Runtime::Prefs() {
+  if (!prefs_) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    prefs_ = KeyValueStore::Open(dataDir_ / "prefs.db");
+  }
+  return *prefs_;
+}
 
 AssetDatabase& Runtime::Assets() {
   if (!assets_) {
@@ -488,6 +509,7 @@ void Runtime::Tick(double realDelta) {
   t.realtime_ += realDelta;
   t.time_ += t.deltaTime_;
 
+  input_.BeginFrame();
   for (auto& m : modules_) m->BeginFrame();
 
   // Fixed steps catch up with scaled time; a hitch is capped, never replayed.

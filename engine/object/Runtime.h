@@ -18,7 +18,11 @@
 #include "engine/loop/Time.h"
 #include "engine/object/Object.h"
 #include "engine/object/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 
@@ -45,7 +49,7 @@ class RuntimeModule {
 
 struct RuntimeOptions {
   std::filesystem::path assetsDir;  // empty: no asset database
-  std::filesystem::path dataDir;    // where stores live
+  std::filesystem::path dataDir;    // where stores live; empty: the user's data directory
   uint64_t seed = 0;                // 0: from the clock
 };
 
@@ -63,6 +67,14 @@ class Runtime {
   Time& GetTime() { return time_; }
   Scheduler& GetScheduler() { return scheduler_; }
   Log& GetLog() { return log_; }
+  Application& GetApplication() { return application_; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+  /// The saved-progress store (prefs.db in the data directory), opened on first use.
+  KeyValueStore& Prefs();
+  /// Closes the store (its file lock goes with it); the next use opens it again.
+  void ClosePrefs() { prefs_.reset(); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
   AssetDatabase& Assets();
   bool HasAssets() const { return assets_ != nullptr; }
   SceneManager& Scenes() { return *sceneManager_; }
@@ -160,6 +172,11 @@ class Runtime {
   RuntimeOptions options_;
   Runtime* previous_ = nullptr;
   Log log_;
+  Application application_;
+  Input input_;
+  Random random_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<KeyValueStore> prefs_;
   Time time_;
   Scheduler scheduler_{time_};
   std::vector<Slot> slots_;

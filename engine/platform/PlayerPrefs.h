@@ -1,0 +1,22 @@
+#pragma once
+// The game's key-value store as game code reaches it: the current run's store.
+// Every set is committed before it returns; Save is there for callers that ask.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  static int GetInt(const std::string& key, int def = 0);
+  static float GetFloat(const std::string& key, float def = 0.f);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Save();
+};
+
+}  // namespace engine
