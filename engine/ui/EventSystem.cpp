@@ -114,12 +114,14 @@ void EventSystem::Process(const Input& input) {
 }
 
 void EventSystem::Press(const Touch& t) {
-  GameObject* hit = ui_.Raycast(t.position);
+  // A touch that went down and moved within one frame went down where it started.
+  const glm::vec2 origin = t.position - t.deltaPosition;
+  GameObject* hit = ui_.Raycast(origin);
   if (GameObject* sel = selected_.Get(); sel && (!hit || !IsUnder(*hit, *sel))) SetSelectedGameObject(nullptr);
 
   Pointer p;
   p.id = t.fingerId;
-  p.position = p.pressPosition = t.position;
+  p.position = p.pressPosition = origin;
   p.up = Nearest<IPointerUpHandler>(hit);
   p.click = Nearest<IPointerClickHandler>(hit);
   p.drag = Nearest<IBeginDragHandler, IDragHandler>(hit);
@@ -130,6 +132,7 @@ void EventSystem::Press(const Touch& t) {
   pointers_.push_back(p);
   const PointerEventData data = Data(p, {0, 0});
   Send<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  Move(p.id, t.position);
 }
 
 // Handlers may press, lift or release pointers, so the entry is looked up again after

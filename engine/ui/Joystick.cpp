@@ -68,7 +68,7 @@ void Joystick::OnPointerDown(const PointerEventData& eventData) {
     if (Transform* parent = bg->transform().parent())
       if (RectTransform* area = parent->gameObject().GetComponent<RectTransform>()) {
         glm::vec2 local;
-        if (area->ScreenPointToLocal(eventData.position, local)) {
+        if (area->ScreenPointToLocal(eventData.pressPosition, local)) {
           bg->anchorMin = bg->anchorMax = {0, 0};
           bg->pivot = {0.5f, 0.5f};
           bg->anchoredPosition = local;
@@ -76,6 +76,8 @@ void Joystick::OnPointerDown(const PointerEventData& eventData) {
       }
     ShowBackground(true);
   }
+  // Fixed: the press already counts. A finger that moved within its first frame is
+  // followed from its touch right after this, in the same frame.
   Track(eventData.position);
 }
 
