@@ -7,6 +7,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
+#include "engine/ui/UiSystem.h"
 
 #ifndef PALVO_DEFAULT_ASSETS
 #define PALVO_DEFAULT_ASSETS "assets"
@@ -43,6 +44,7 @@ int RunApp(const AppOptions& options) {
   ro.dataDir = options.dataDir;
   ro.seed = options.seed;
   engine::Runtime rt(ro);
+  engine::InstallUi(rt);  // before any asset loads: sprites and fonts need its loaders
   if (options.validateAssets) return Validate(rt);
 
   std::string scene = options.scene;

@@ -234,4 +234,30 @@ TEST_F(DrawListTest, TextAndSpritesGetTexturesFromTheResources) {
   EXPECT_FALSE(quads[1].texture);
 }
 
+// Text layouts are kept between frames; whatever changes must still show.
+TEST_F(DrawListTest, AKeptTextLayoutFollowsMovesColoursAndNewText) {
+  GameObject* canvas = s.Canvas();
+  GameObject* label = s.Element(canvas, "Label", {0, 0}, {600, 200});
+  auto* text = label->AddComponent<Text>();
+  text->text = "135";
+  const std::vector<UiQuad> before = Build();
+  ASSERT_EQ(before.size(), 3u);
+
+  label->GetComponent<RectTransform>()->anchoredPosition = {40, -20};
+  text->color = {1, 0, 0, 0.5f};
+  std::vector<UiQuad> after = Build();
+  ASSERT_EQ(after.size(), 3u);
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_NEAR(after[i].rect.x - before[i].rect.x, 20, 1e-3f);
+    EXPECT_NEAR(after[i].rect.y - before[i].rect.y, -10, 1e-3f);
+    EXPECT_EQ(after[i].color, Color(1, 0, 0, 0.5f));
+  }
+  text->text = "1350";
+  EXPECT_EQ(Build().size(), 4u);
+  label->GetComponent<RectTransform>()->sizeDelta = {30, 200};  // narrower: wraps into a column
+  after = Build();
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_GT(after[3].rect.y, after[0].rect.y) << "laid out again for the new width";
+}
+
 }  // namespace
