@@ -497,6 +497,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TwoTriggers", true, true, true, false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+TEST_F(TriggerTest, OverlapStartsAtTheSurface) {
+  StaticBox({0, 0, 0}, glm::vec3(2.0f), 0, true);  // faces at ±1
+  Thing ball = Ball({1.55f, 0, 0}, 0.5f, Kinematic());
+  Thing crate = Crate({0, 1.55f, 0}, glm::vec3(1.0f), Kinematic());
+  StepAndCollect();
+  EXPECT_TRUE(events.empty());
+  world.SetBodyPose(ball.body, {{1.45f, 0, 0}, {}});
+  world.SetBodyPose(crate.body, {{0, 1.45f, 0}, {}});
+  StepAndCollect();
+  EXPECT_EQ(Phases(), (std::vector<TriggerPhase>{Enter, Enter}));
+}
+
 TEST_F(TriggerTest, CollidersOfOneBodyDoNotTriggerEachOther) {
   ColliderId trigger = StaticBox({0, 0, 0}, glm::vec3(1.0f), 0, true);
   Thing thing = WithBody(trigger, Kinematic());
