@@ -106,6 +106,8 @@ struct BodySlot {
   std::vector<uint32_t> colliders;
   uint32_t layers = 0;  // layers of the solid colliders in its shape
   bool dirty = false;
+  bool enabled = true;
+  bool inWorld = false;
   std::optional<glm::vec3> pendingPosition;
   std::optional<glm::quat> pendingRotation;
   // Step bookkeeping.
@@ -425,7 +427,7 @@ class World {
     b.rb->setWorldTransform(ToBt(pose));
     b.rb->setInterpolationWorldTransform(ToBt(pose));
     ApplyMotionType(b);
-    dynamics_.addRigidBody(b.rb.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    SetBodyInWorld(b, true);
     SetVelocity(b, desc.velocity);
     SetAngularVelocity(b, desc.angularVelocity);
     return {index, b.generation};
@@ -436,8 +438,7 @@ class World {
     if (!b) return;
     std::vector<uint32_t> attached = b->colliders;
     for (uint32_t ci : attached) Detach(colliders_[ci]);
-    WakeAround(*b->rb);
-    dynamics_.removeRigidBody(b->rb.get());
+    SetBodyInWorld(*b, false);
     b->rb.reset();
     b->compound.reset();
     Release(bodies_, freeBodies_, IndexOf(*b));
@@ -456,7 +457,7 @@ class World {
     btTransform t = ToBt(pose) * b.comFrame;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);  // a teleport: a kinematic body gets no velocity
-    dynamics_.updateSingleAabb(b.rb.get());
+    if (b.inWorld) dynamics_.updateSingleAabb(b.rb.get());
     if (!b.kinematic) b.rb->activate(true);
     SyncTriggers(b);
   }
@@ -476,6 +477,20 @@ class World {
     b.kinematic = kinematic;
     // Bullet keeps kinematic and dynamic bodies in different lists: re-add it now.
     Rebuild(b);
+  }
+
+  void SetBodyEnabled(BodySlot& b, bool enabled) {
+    if (b.enabled == enabled) return;
+    b.enabled = enabled;
+    b.pendingPosition.reset();
+    b.pendingRotation.reset();
+    if (b.dirty && enabled) {
+      Rebuild(b);  // adds it back
+    } else {
+      SetBodyInWorld(b, enabled);
+      if (enabled && !b.kinematic) b.rb->activate(true);
+    }
+    for (uint32_t ci : b.colliders) UpdateMembership(colliders_[ci]);
   }
 
   void SetUseGravity(BodySlot& b, bool use) {
@@ -579,11 +594,11 @@ class World {
     }
     Flush();
     for (BodySlot& b : bodies_) {
-      if (b.alive) BeginStep(b, dt);
+      if (b.alive && b.enabled) BeginStep(b, dt);
     }
     dynamics_.stepSimulation(dt, 0, dt);
     for (BodySlot& b : bodies_) {
-      if (b.alive) EndStep(b);
+      if (b.alive && b.enabled) EndStep(b);
     }
     // Bullet refreshed the bounds before moving the bodies (spanning the whole predicted
     // move); rays want them exact, so they are refreshed on the first ray after a step.
@@ -762,6 +777,19 @@ class World {
     if (dirtyBodies_.empty()) retired_.clear();
   }
 
+  void SetBodyInWorld(BodySlot& b, bool in) {
+    if (b.inWorld == in) return;
+    // Bodies resting on this one must notice it arriving or leaving.
+    WakeAround(*b.rb);
+    if (in) {
+      dynamics_.addRigidBody(b.rb.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    } else {
+      dynamics_.removeRigidBody(b.rb.get());
+    }
+    b.inWorld = in;
+    if (in) WakeAround(*b.rb);
+  }
+
   void MarkDirty(BodySlot& b) {
     if (b.dirty) return;
     b.dirty = true;
@@ -807,7 +835,8 @@ class World {
   }
 
   void UpdateMembership(ColliderSlot& c) {
-    SetObjectInWorld(c, c.enabled && (c.body == kNone || c.trigger));
+    bool bodyOn = c.body == kNone || bodies_[c.body].enabled;
+    SetObjectInWorld(c, c.enabled && bodyOn && (c.body == kNone || c.trigger));
   }
 
   void SetObjectInWorld(ColliderSlot& c, bool in) {
@@ -926,7 +955,7 @@ class World {
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) {
       rb.setMassProps(0.0f, btVector3(0, 0, 0));
-      // setMassProps(0) marks the body static; a kinematic one must not be.
+      // setMassProps(0) marks the body static; keep it marked kinematic only.
       rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -950,8 +979,7 @@ class World {
     btTransform frame = BodyFrame(b);
     btVector3 oldCom = rb.getCenterOfMassPosition();
     btVector3 v = rb.getLinearVelocity(), w = rb.getAngularVelocity();
-    WakeAround(rb);
-    dynamics_.removeRigidBody(&rb);
+    SetBodyInWorld(b, false);
 
     struct Part {
       btConvexInternalShape* shape;
@@ -1025,9 +1053,8 @@ class World {
     } else {
       rb.setCcdMotionThreshold(0.0f);
     }
-    dynamics_.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    SetBodyInWorld(b, b.enabled);
     if (!b.kinematic) rb.activate(true);
-    WakeAround(rb);
     SyncTriggers(b);
   }
 
@@ -1292,6 +1319,13 @@ float PhysicsWorld::GetMass(BodyId id) const {
 }
 void PhysicsWorld::SetKinematic(BodyId id, bool isKinematic) {
   if (auto* b = impl_->world.Body(id)) impl_->world.SetKinematic(*b, isKinematic);
+}
+void PhysicsWorld::SetBodyEnabled(BodyId id, bool enabled) {
+  if (auto* b = impl_->world.Body(id)) impl_->world.SetBodyEnabled(*b, enabled);
+}
+bool PhysicsWorld::IsBodyEnabled(BodyId id) const {
+  auto* b = impl_->world.Body(id);
+  return b ? b->enabled : true;
 }
 bool PhysicsWorld::IsKinematic(BodyId id) const {
   auto* b = impl_->world.Body(id);
