@@ -237,6 +237,8 @@ struct GlRenderBackend::Impl {
   struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    glm::vec3 centre{0};  // bounding sphere, mesh space
+    float radius = 0;
   };
   struct Texture {
     GLuint name = 0;
@@ -249,6 +251,7 @@ struct GlRenderBackend::Impl {
   };
 
   Window* window = nullptr;
+  GlFrameStats stats;
   HandlePool<Mesh> meshes;
   HandlePool<Texture> textures;
   HandlePool<Target> targets;
@@ -438,10 +441,22 @@ struct GlRenderBackend::Impl {
 
   // Sorts and groups a pass's items: opaque ones by what they share (mesh, texture,
   // culling, winding) so each group is one instanced draw; blended ones back to front.
-  void BuildRuns(std::span<const DrawItem> items, const glm::mat4& view) {
+  void BuildRuns(std::span<const DrawItem> items, const glm::mat4& view, const glm::mat4& projection) {
     runs.clear();
     instances.clear();
     keyed.clear();
+    // The view's six planes (Gribb and Hartmann), world space, normalised.
+    glm::mat4 vp = projection * view;
+    glm::vec4 rows[4] = {glm::vec4(vp[0][0], vp[1][0], vp[2][0], vp[3][0]),
+                         glm::vec4(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+                         glm::vec4(vp[0][2], vp[1][2], vp[2][2], vp[3][2]),
+                         glm::vec4(vp[0][3], vp[1][3], vp[2][3], vp[3][3])};
+    glm::vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                           rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (glm::vec4& p : planes) {
+      float len = glm::length(glm::vec3(p));
+      if (len > 0) p /= len;
+    }
     for (size_t i = 0; i < items.size(); ++i) {
       const DrawItem& item = items[i];
       const Mesh* mesh = meshes.Get(item.mesh.id);
@@ -451,6 +466,17 @@ struct GlRenderBackend::Impl {
       }
       const GLuint* texture = TextureName(item.texture);
       if (!texture) continue;
+      glm::vec3 centre(item.model * glm::vec4(mesh->centre, 1));
+      float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                              glm::length(glm::vec3(item.model[2]))});
+      float radius = mesh->radius * scale;
+      bool outside = false;
+      for (const glm::vec4& p : planes) outside = outside || glm::dot(glm::vec3(p), centre) + p.w < -radius;
+      if (outside) {
+        ++stats.meshesCulled;
+        continue;
+      }
+      ++stats.meshesDrawn;
       glm::mat4 modelView = view * item.model;
       // Mirroring transforms (a negative scale, a left-handed camera) turn the winding over.
       bool mirrored = glm::determinant(glm::mat3(modelView)) < 0;
@@ -536,6 +562,7 @@ struct GlRenderBackend::Impl {
       }
       glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white);
       DrawSpriteRange(run.first, run.count);
+      ++stats.drawCalls;
     }
   }
 };
@@ -679,6 +706,7 @@ MeshHandle GlRenderBackend::CreateMesh(const MeshData& data) {
   Impl::PointInstances(0);
   glBindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  data.BoundingSphere(mesh.centre, mesh.radius);
   return {impl_->meshes.Insert(mesh)};
 }
 
@@ -757,9 +785,12 @@ glm::ivec2 GlRenderBackend::TargetSize(RenderTarget target) const {
 // ---------------------------------------------------------------------------------------
 // Frames
 
+const GlFrameStats& GlRenderBackend::FrameStats() const { return impl_->stats; }
+
 void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   Impl& m = *impl_;
   m.window->MakeCurrent();
+  m.stats = {};
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
   if (m.backBuffer.fbo && m.backBuffer.width == windowWidth && m.backBuffer.height == windowHeight) return;
@@ -821,7 +852,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   m.lit.fog.Set(&view.fog);
   glActiveTexture(GL_TEXTURE0);
 
-  m.BuildRuns(items, view.view);
+  m.BuildRuns(items, view.view, view.projection);
   if (!m.instances.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
     auto bytes = static_cast<GLsizeiptr>(m.instances.size() * sizeof(MeshInstance));
@@ -862,6 +893,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
     Impl::PointInstances(run.first);
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.count));
+    ++m.stats.drawCalls;
   }
 
   // Billboards.

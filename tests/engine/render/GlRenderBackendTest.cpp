@@ -2,6 +2,7 @@
 // Needs a display (run under xvfb-run); skipped without one.
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -212,6 +213,35 @@ TEST_F(GlRenderBackendTest, BackFacesCullWhateverTheHandedness) {
     glm::u8vec4 want = c.visible ? glm::u8vec4{255, 255, 255, 255} : glm::u8vec4{0, 0, 0, 255};
     ExpectPixel(backend_->ReadPixels(RenderTarget::Window()), 32, 24, want);
   }
+}
+
+TEST_F(GlRenderBackendTest, OutOfViewMeshesAreSkippedAndTheRestShareADraw) {
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  SceneView view = ClearView({0, 0, 0, 1});
+  view.view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  std::vector<DrawItem> items;
+  for (int i = 0; i < 10; ++i) {
+    DrawItem item;
+    item.mesh = cube;
+    item.model = glm::translate(glm::mat4(1), glm::vec3(static_cast<float>(i - 5), 0, 0));
+    items.push_back(item);
+  }
+  DrawItem aside = items[0];
+  aside.model = glm::translate(glm::mat4(1), glm::vec3(40, 0, 0));
+  DrawItem behind = items[0];
+  behind.model = glm::translate(glm::mat4(1), glm::vec3(0, 0, 20));
+  // Its centre is out of view but a scaled-up cube still reaches into it.
+  DrawItem large = items[0];
+  large.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(-14, 0, 0)), glm::vec3(8));
+  items.insert(items.end(), {aside, behind, large});
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(view, items, {});
+  backend_->EndFrame();
+  EXPECT_EQ(backend_->FrameStats().meshesDrawn, 11);
+  EXPECT_EQ(backend_->FrameStats().meshesCulled, 2);
+  EXPECT_EQ(backend_->FrameStats().drawCalls, 1);
+  EXPECT_NE(backend_->ReadPixels(RenderTarget::Window()).At(0, 24), (glm::u8vec4{0, 0, 0, 255}));
 }
 
 TEST_F(GlRenderBackendTest, BillboardsAndStaleHandles) {
