@@ -265,7 +265,7 @@ struct GlRenderBackend::Impl {
   GLint maxTextureSize = 0;
   std::vector<SpriteVertex> spriteVertices;
   GLuint instanceVbo = 0;
-  // One pass's mesh draws: item indices in drawing order, and runs of them drawn together.
+  // One pass's mesh draws: the instances in drawing order, in runs drawn by one call each.
   struct Run {
     size_t first = 0;
     size_t count = 0;
