@@ -25,6 +25,33 @@ class QuietReadContext final : public ReadContext {
   void ResolveRef(const std::string&, const TypeInfo&, std::function<void(Object*)>) override {}
 };
 
+}  // namespace
+
+// Operation calls name their arguments on the context's field stack; one context kept
+// for the run keeps that stack's storage, so an event costs no allocation.
+class AnimationBindings::CallContext final : public ReadContext {
+ public:
+  void Error(std::string_view message) override {
+    ++errors_;
+    if (!text_.empty()) text_ += "; ";
+    const std::string where = FieldPath();
+    text_ += where.empty() ? std::string(message) : where + ": " + std::string(message);
+  }
+  void ResolveRef(const std::string& text, const TypeInfo& expected, std::function<void(Object*)>) override {
+    Error("an event argument cannot refer to objects (\"" + text + "\")");
+  }
+  void Reset() {
+    errors_ = 0;
+    text_.clear();
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+namespace {
+
 int VectorSize(std::type_index type) {
   if (type == typeid(glm::vec2)) return 2;
   if (type == typeid(glm::vec3)) return 3;
@@ -33,6 +60,11 @@ int VectorSize(std::type_index type) {
 }
 
 }  // namespace
+
+AnimationBindings::AnimationBindings() = default;
+AnimationBindings::~AnimationBindings() = default;
+AnimationBindings::AnimationBindings(AnimationBindings&&) noexcept = default;
+AnimationBindings& AnimationBindings::operator=(AnimationBindings&&) noexcept = default;
 
 size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, const Component& owner) {
   for (size_t i = 0; i < tables_.size(); ++i)
@@ -53,6 +85,12 @@ size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, cons
     table->eventArgs.push_back(std::move(args));
   }
   table->eventReported.assign(clip.Events().size(), 0);
+  if (!clip.Events().empty() && !calls_) {
+    calls_ = std::make_unique<CallContext>();
+    // An operation's arguments go on the field stack; give it room once, here.
+    calls_->PushField("arg0");
+    calls_->PopField();
+  }
   tables_.push_back(std::move(table));
   return tables_.size() - 1;
 }
@@ -217,7 +255,9 @@ void AnimationBindings::Send(const AnimationEvent& event, GameObject& target, co
     const MethodInfo* method = c->GetType().FindMethod(event.function, arity);
     if (!method) continue;
     answered = true;
-    SimpleReadContext ctx;
+    if (!calls_) calls_ = std::make_unique<CallContext>();  // an event of a clip never bound
+    CallContext& ctx = *calls_;
+    ctx.Reset();
     try {
       method->invoke(c, *args, ctx);
     } catch (const std::exception& e) {
@@ -227,7 +267,7 @@ void AnimationBindings::Send(const AnimationEvent& event, GameObject& target, co
     if (ctx.ErrorCount() > 0 && !(reported && *reported)) {
       if (reported) *reported = 1;
       Log::Error(fmt::format("{}: animation event \"{}\" of clip \"{}\": {}.{}: {}", OwnerName(owner), event.function,
-                             clip ? clip->Name() : std::string(), c->GetType().name, event.function, ctx.Joined()));
+                             clip ? clip->Name() : std::string(), c->GetType().name, event.function, ctx.Text()));
     }
     if (!ResolveObject(self)) return;
   }

@@ -24,6 +24,11 @@ struct FieldInfo;
 
 class AnimationBindings {
  public:
+  AnimationBindings();
+  ~AnimationBindings();
+  AnimationBindings(AnimationBindings&&) noexcept;
+  AnimationBindings& operator=(AnimationBindings&&) noexcept;
+
   /// Resolves the curves of `clip` against `root` (the animated object) and prepares its
   /// events. A clip bound before returns its table as it was. Each curve that cannot be
   /// bound (no such child, component or field, or a field that is not a number) logs one
@@ -91,8 +96,11 @@ class AnimationBindings {
   int BindCurve(Table& table, const PropertyCurve& curve, GameObject& root, const Component& owner,
                 size_t index, int* channel);
 
+  class CallContext;
+
   // Boxed so a table stays put while an event receiver runs.
   std::vector<std::unique_ptr<Table>> tables_;
+  std::unique_ptr<CallContext> calls_;  // made when a clip with events is bound
 };
 
 }  // namespace engine
