@@ -1,5 +1,6 @@
 #include "engine/object/EngineTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ScriptableObject.h"
 #include "engine/events/Event.h"
 #include "engine/object/Behaviour.h"
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
   TypeOf<ScriptableObject>();
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
+  RegisterAnimationTypes();
 }
 
 }  // namespace engine
