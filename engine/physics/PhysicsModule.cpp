@@ -32,11 +32,13 @@ constexpr uint64_t kChainSeed = 1469598103934665603ull;
 Composed Compose(const Transform& t, const Transform* stop = nullptr, uint64_t* chain = nullptr) {
   Composed c{t.localPosition(), t.localRotation(), t.localScale()};
   uint64_t h = kChainSeed;
-  for (const Transform* a = t.parent(); a && a != stop; a = a->parent()) {
+  for (const Transform* a = t.parent();; a = a->parent()) {
+    // Where the walk ends counts too: under the body, or at the root.
+    h = (h ^ (a ? PhysicsModule::PackId(a->GetInstanceId()) : 0)) * 1099511628211ull;
+    if (!a || a == stop) break;
     c.position = a->localPosition() + a->localRotation() * (a->localScale() * c.position);
     c.rotation = a->localRotation() * c.rotation;
     c.scale = a->localScale() * c.scale;
-    h = (h ^ PhysicsModule::PackId(a->GetInstanceId())) * 1099511628211ull;
   }
   if (chain) *chain = h;
   return c;
