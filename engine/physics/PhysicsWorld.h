@@ -75,7 +75,6 @@ class PhysicsWorld {
 
   /// The nearest collider on a layer in layerMask along the ray, within maxDistance.
   /// Triggers are skipped unless hitTriggers; disabled colliders are never hit.
-  /// A ray that starts inside a collider does not hit that collider.
   std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                     float maxDistance, uint32_t layerMask = kAllLayers,
                                     bool hitTriggers = false);
@@ -136,6 +135,10 @@ class PhysicsWorld {
   float GetMass(BodyId id) const;
   void SetKinematic(BodyId id, bool isKinematic);
   bool IsKinematic(BodyId id) const;
+  /// A disabled body is out of the simulation (its object is inactive): it keeps its
+  /// pose and velocity, and its colliders neither touch, trigger nor stop rays. = true
+  void SetBodyEnabled(BodyId id, bool enabled);
+  bool IsBodyEnabled(BodyId id) const;
   void SetUseGravity(BodyId id, bool useGravity);
   bool GetUseGravity(BodyId id) const;
   void SetDrag(BodyId id, float drag);
