@@ -33,8 +33,8 @@ class Physics {
   static constexpr int AllLayers = ~0;
 
   /// The nearest enabled collider on a layer in layerMask along the ray, within
-  /// maxDistance. A ray that starts inside a collider does not hit that one. Poses are
-  /// the world's as of the last fixed step (SyncTransforms brings in later moves).
+  /// maxDistance. Poses are the world's as of the last fixed step (SyncTransforms
+  /// brings in later moves).
   static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                            float maxDistance = std::numeric_limits<float>::infinity(),
                                            int layerMask = DefaultRaycastLayers,
