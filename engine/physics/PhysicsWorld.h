@@ -37,6 +37,7 @@ class PhysicsWorld {
  public:
   PhysicsWorld();
   ~PhysicsWorld();
+  /// A moved-from world may only be destroyed or assigned to.
   PhysicsWorld(PhysicsWorld&&) noexcept;
   PhysicsWorld& operator=(PhysicsWorld&&) noexcept;
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -66,7 +67,8 @@ class PhysicsWorld {
   /// - Enter comes once when the overlap starts, Exit once when it ends; leaving and
   ///   coming back gives a new Enter.
   /// - A collider that is disabled, destroyed, made a trigger or moved to a layer that
-  ///   does not collide while overlapping gives an Exit at the next Step.
+  ///   does not collide while overlapping, or whose body is disabled, gives an Exit at
+  ///   the next Step.
   std::span<const TriggerEvent> TriggerEvents() const;
 
   /// Bodies whose pose the last Step changed: dynamic bodies that were awake and
