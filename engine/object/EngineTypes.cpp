@@ -6,6 +6,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void RegisterEngineTypes() {
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
   RegisterAnimationTypes();
+  RegisterPhysicsTypes();
 }
 
 }  // namespace engine
