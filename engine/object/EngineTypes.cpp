@@ -1,10 +1,12 @@
 #include "engine/object/EngineTypes.h"
 
 #include "engine/assets/ScriptableObject.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/events/Event.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/vcam/VcamTypes.h"
 
 namespace engine {
 
@@ -17,6 +19,8 @@ void RegisterEngineTypes() {
   TypeOf<ScriptableObject>();
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
+  RegisterAudioTypes();
+  RegisterVcamTypes();
 }
 
 }  // namespace engine
