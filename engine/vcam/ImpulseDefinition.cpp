@@ -17,7 +17,7 @@ void ImpulseDefinition::Describe(TypeBuilder<ImpulseDefinition>& t) {
 }
 
 float ImpulseDefinition::Evaluate(double age) const {
-  if (!(duration > 0.f) || !(age >= 0.0) || age >= duration) return 0.f;
+  if (!(duration > 0.f) || !(age >= 0.0) || IsOver(age)) return 0.f;
   constexpr double kPi = 3.14159265358979323846;
   const double u = age / duration;  // 0..1 over the jolt's life
   const double wave = std::sin(2.0 * kPi * frequency * age);

@@ -21,9 +21,13 @@ struct ImpulseDefinition {
 
   static void Describe(TypeBuilder<ImpulseDefinition>& t);
 
+  /// A jolt counts as over within this of its duration, so 12 frames of 1/60 s end a 0.2 s jolt.
+  static constexpr double kTimeSlack = 1e-6;
+
   /// Displacement per unit of velocity `age` seconds after the jolt began: 0
   /// before it and from `duration` on.
   float Evaluate(double age) const;
+  bool IsOver(double age) const { return age + kTimeSlack >= duration; }
 };
 
 }  // namespace engine

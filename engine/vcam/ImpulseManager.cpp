@@ -12,7 +12,7 @@ void ImpulseManager::Add(const ImpulseDefinition& definition, const glm::vec3& v
 }
 
 void ImpulseManager::DropExpired(double now) {
-  std::erase_if(impulses_, [&](const Impulse& i) { return now - i.start >= i.definition.duration; });
+  std::erase_if(impulses_, [&](const Impulse& i) { return i.definition.IsOver(now - i.start); });
 }
 
 glm::vec3 ImpulseManager::SignalAt(double now) {
