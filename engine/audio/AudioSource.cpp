@@ -73,8 +73,17 @@ void AudioSource::Play() {
     Log::Warning(fmt::format("{}: Play without a clip; nothing plays", ToString()));
     return;
   }
-  voice_ = b->Play(c->Clip(), volume_, loop_);
-  if (mute_) b->SetMute(voice_, true);
+  voice_ = StartVoice(*b, *c, volume_, loop_);
+}
+
+VoiceId AudioSource::StartVoice(AudioBackend& backend, const AudioClipAsset& c, float volume, bool loop) const {
+  if (!mute_) return backend.Play(c.Clip(), volume, loop);
+  // The mixer starts a voice at full gain and glides a mute in; a muted source must
+  // not blip, so its voice starts silent and takes its volume once muted.
+  const VoiceId v = backend.Play(c.Clip(), 0.f, loop);
+  backend.SetMute(v, true);
+  backend.SetVolume(v, volume);
+  return v;
 }
 
 void AudioSource::PlayOneShot(AudioClipAsset* oneShot, float volumeScale) {
@@ -86,9 +95,8 @@ void AudioSource::PlayOneShot(AudioClipAsset* oneShot, float volumeScale) {
   }
   PruneOneShots(*b);
   const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.f) : 0.f;
-  const VoiceId v = b->Play(oneShot->Clip(), volume_ * scale, false);
+  const VoiceId v = StartVoice(*b, *oneShot, volume_ * scale, false);
   if (!v.IsValid()) return;
-  if (mute_) b->SetMute(v, true);
   oneShots_.emplace_back(v, scale);
 }
 

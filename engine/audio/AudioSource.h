@@ -29,7 +29,8 @@ class AudioSource final : public Behaviour {
   /// Clamped to 0..1. = 1
   void SetVolume(float volume);
   bool mute() const { return mute_; }
-  /// A muted source's voices go on silently (and still count as playing). = false
+  /// A muted source's voices go on silently (and still count as playing); one
+  /// started muted is recorded by the null backend at volume 0. = false
   void SetMute(bool mute);
   bool loop() const { return loop_; }
   /// Turning it off lets the clip finish its current pass. = false
@@ -51,6 +52,7 @@ class AudioSource final : public Behaviour {
 
  private:
   AudioBackend* Backend(const char* what) const;
+  VoiceId StartVoice(AudioBackend& backend, const AudioClipAsset& c, float volume, bool loop) const;
   void PruneOneShots(AudioBackend& backend);
 
   float volume_ = 1.f;
