@@ -1,0 +1,5 @@
+#pragma once
+// Registers every game type with the registry so assets can name them.
+namespace palvo {
+void RegisterGameTypes();
+}
