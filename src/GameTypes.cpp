@@ -3,7 +3,12 @@
 #include "ads/AdsTypes.h"
 #include "services/ServicesTypes.h"
 
+namespace palvo {
+
 void RegisterGameTypes() {
+  // Each subsystem adds its registration call here.
   Vantor::AppSDK::Services::RegisterServicesTypes();
   Vantor::AppSDK::Services::Ads::RegisterAdsTypes();
 }
+
+}  // namespace palvo

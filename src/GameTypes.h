@@ -1,4 +1,5 @@
 #pragma once
-// Registers every game type with the registry, so data can name them before any
-// code has touched them. Each game module adds its registration here.
+// Registers every game type with the registry so assets can name them.
+namespace palvo {
 void RegisterGameTypes();
+}

@@ -410,6 +410,12 @@ std::string KeyValueStore::GetString(std::string_view key, const std::string& de
   return v ? *v : def;
 }
 
+std::optional<KeyValueStore::Value> KeyValueStore::Get(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 // ---- writes ----

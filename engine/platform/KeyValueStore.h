@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +54,9 @@ class KeyValueStore {
   std::string GetString(std::string_view key, const std::string& def = "") const;
   /// True when the key holds a value of any kind.
   bool HasKey(std::string_view key) const;
+  using Value = std::variant<int, float, std::string>;
+  /// The value whatever its kind, or nothing (automation reads keys without knowing them).
+  std::optional<Value> Get(std::string_view key) const;
 
   // Writes: each one commits before it returns. A value of another kind under the same
   // key is replaced. A failed commit is logged; the value stays readable this run and
@@ -74,8 +78,6 @@ class KeyValueStore {
   bool IsPersistent() const { return persistent_; }
 
  private:
-  using Value = std::variant<int, float, std::string>;
-
   // Heterogeneous lookup, so reads with a string literal build no std::string.
   struct KeyHash {
     using is_transparent = void;

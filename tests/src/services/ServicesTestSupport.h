@@ -35,7 +35,7 @@ class TempDir {
 
 inline engine::RuntimeOptions OnData(const std::filesystem::path& dataDir, const std::filesystem::path& assets = {}) {
   engine::RegisterEngineTypes();
-  RegisterGameTypes();
+  palvo::RegisterGameTypes();
   engine::RuntimeOptions o;
   o.dataDir = dataDir;
   o.assetsDir = assets;
