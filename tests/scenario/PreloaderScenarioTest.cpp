@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "services/SceneLoaderCanvas.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "services/VantorSettings.h"
@@ -31,6 +32,10 @@ TEST(PreloaderScenarioTest, ShippedPreloaderReachesTheMainSceneInTheSavedCohort)
     ASSERT_TRUE(t.rt.Scenes().LoadSceneNow("preloader"));
     t.Seconds(0.9);
     EXPECT_EQ(t.rt.Scenes().GetActiveScene()->name, "preloader");
+    auto* loader = engine::FindObjectOfType<Vantor::AppSDK::SceneLoaderCanvas>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->ProgressBar) << "the shipped screen has its bar";
+    EXPECT_EQ(loader->ProgressBar->fillAmount, 0.f);
     t.Seconds(0.3);
     EXPECT_EQ(t.rt.Scenes().GetActiveScene()->name, "main_scene") << c.cohort;
     EXPECT_TRUE(Vantor::AppSDK::Services::ServicesInitializer::InstanceExist());

@@ -7,6 +7,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UiImage.h"
 #include "services/SceneLoaderCanvas.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
@@ -42,7 +43,10 @@ void Write(const fs::path& root, const Fixture& f) {
       {"CohortName": "Test", "CohortIndex": 1, "MainPreset": "@config/test_preset"}]}})";
   if (f.loaderTemplate)
     std::ofstream(root / "templates/SceneLoaderCanvas.json")
-        << R"({"root": {"name": "SceneLoaderCanvas", "components": [{"type": "SceneLoaderCanvas", "fields": {"Delay": 1}}]}})";
+        << R"({"root": {"name": "SceneLoaderCanvas",
+                "components": [{"type": "SceneLoaderCanvas", "fields": {"Delay": 1, "ProgressBar": "#fill"}}],
+                "children": [{"id": "fill", "name": "Fill", "components": [
+                  {"type": "RectTransform"}, {"type": "Image", "fields": {"type": "Filled", "fillAmount": 0}}]}]}})";
   std::ofstream(root / "scenes/preloader.json") << R"({"settings": {}, "objects": [
       {"name": "Services", "components": [{"type": "ServicesInitializer", "fields": {"_settings": "@config/VantorSettings"}}]}]})";
   if (f.mainScene) {
@@ -99,8 +103,16 @@ TEST_F(ServicesInitializerTest, SettlesTheCohortAndLoadsTheMainSceneAfterTheLoad
   EXPECT_GE(waited, 1.0 - 1e-9) << "loading waits one second of game time";
   EXPECT_LT(waited, 1.0 + 1.5 / 60);
   std::shared_ptr<engine::AsyncOperation> op = loader->LoadingOperation;
+  engine::UiImage* bar = loader->ProgressBar.Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->fillAmount, 0.f);
+  // Held back from switching, the read scene waits and the bar shows how far it got.
+  op->allowSceneActivation = false;
+  t->Frames(2);
   EXPECT_EQ(ActiveScene(), "preloader");
-  EXPECT_EQ(op->progress, 0.9f) << "read on this frame, switched on the next";
+  EXPECT_EQ(op->progress, 0.9f);
+  EXPECT_EQ(bar->fillAmount, 0.9f);
+  op->allowSceneActivation = true;
   t->Frames(1);
   EXPECT_EQ(ActiveScene(), "main_scene");
   EXPECT_TRUE(op->isDone);
@@ -168,6 +180,7 @@ TEST_F(ServicesInitializerTest, FailedMainSceneLoadIsReportedAndTheBarDoesNotCla
   ASSERT_NE(loader, nullptr);
   EXPECT_TRUE(loader->LoadingOperation && loader->LoadingOperation->isDone);
   EXPECT_LT(loader->GetProgress(), 1.f);
+  EXPECT_LT(loader->ProgressBar->fillAmount, 1.f) << "a failed load is not shown as done";
   EXPECT_EQ(Count("SceneLoaderCanvas: the scene 'main_scene' could not be loaded"), 1);
 }
 
