@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sqlite3.h>
 #include "GameCoreFixture.h"
+
 #include "ads/VantorAdsManager.h"
 #include "engine/object/Behaviour.h"
+#include "services/Quilla.h"
 
 namespace {
 
@@ -205,16 +209,47 @@ TEST_F(LevelFlowTest, ReviveMarksTheLevelAndKeepsItsNumber) {
   EXPECT_EQ(gm.CurrentLevelInfo().LevelContinue, 1);
 }
 
-TEST_F(LevelFlowTest, ALevelInstanceReportsItsStartOnce) {
+// The light kit's play record: (event, level, complete, score) in order.
+std::vector<std::string> PlayRecord() {
+  Vantor::AppSDK::Services::Quilla::Flush();
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(Vantor::AppSDK::Services::Quilla::DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT event, level, complete, score FROM level_events ORDER BY id", -1, &q, nullptr);
+    while (q && sqlite3_step(q) == SQLITE_ROW) {
+      std::string row = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+      row += std::string(" ") + reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+      if (sqlite3_column_type(q, 2) != SQLITE_NULL)
+        row += fmt::format(" complete={} score={}", sqlite3_column_int(q, 2), sqlite3_column_double(q, 3));
+      rows.push_back(row);
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(LevelFlowTest, AnalyticsGetOneStartPerLevelAndTheFailedAttemptAtItsRestart) {
   GameManager& gm = StartManager();
   gm.StartGame();
-  gm.StartGame();
-  EXPECT_EQ(PlayerPrefs::GetInt("games_played"), 1);
-  EXPECT_EQ(gm.CurrentLevelInfo().LevelCount, 1);
+  gm.StartGame();  // a second tap on the same level instance
+  gm.IncreaseScore(true);
   gm.LevelCompleted(false, false);
   gm.NextLevel(false, false, false);
   gm.StartGame();
+  gm.IncreaseScore(false);
+  gm.LevelCompleted(true, false);
+  EXPECT_EQ(PlayRecord().size(), 3u) << "a fail itself reports nothing";
+  gm.LevelRestart();
+  gm.NextLevel(true, false, false);
+  EXPECT_EQ(PlayRecord(), (std::vector<std::string>{"start Level 1", "finish Level 1 complete=1 score=5",
+                                                    "start Level 2", "finish Level 2 complete=0 score=0"}));
   EXPECT_EQ(PlayerPrefs::GetInt("games_played"), 2);
+  EXPECT_EQ(gm.CurrentLevelInfo().LevelCount, 0) << "the rebuilt level counts at its own start";
+  gm.StartGame();
+  EXPECT_EQ(gm.CurrentLevelInfo().LevelCount, 3);
 }
 
 TEST_F(LevelFlowTest, DirectModeBuildsTheListedTemplates) {
