@@ -256,17 +256,17 @@ void GameManager::InitializeGameProfile(const std::function<void()>& callback) {
     Vantor::AppSDK::Services::ServicesInitializer::EnsureCohortSettled();
   if (const CohortData* cohort = Vantor::AppSDK::VantorAbTestManager::ActiveCohort()) {
     _activeCohort = *cohort;
+    // A cohort without one of its records still plays, on that record's defaults.
+    CheckPresetOf<CommonGameConfig>(_activeCohort, _activeCohort.MainPreset, "MainPreset", "CommonGameConfig");
+    CheckPresetOf<SpecificConfigurationProfile>(_activeCohort, _activeCohort.SpecificPreset, "SpecificPreset",
+                                                "SpecificConfigurationProfile");
+    CheckPresetOf<LevelsPreset>(_activeCohort, _activeCohort.LevelsPreset, "LevelsPreset", "LevelsPreset");
+    CheckPresetOf<Mechanics::PrizeMachinePreset>(_activeCohort, _activeCohort.PrizeMachinePreset,
+                                                 "PrizeMachinePreset", "PrizeMachinePreset");
   } else {
     _activeCohort = {};
     Log::Error("GameManager: no active cohort; the game runs with the default configuration and no levels");
   }
-  // A cohort without one of its records still plays, on that record's defaults.
-  CheckPresetOf<CommonGameConfig>(_activeCohort, _activeCohort.MainPreset, "MainPreset", "CommonGameConfig");
-  CheckPresetOf<SpecificConfigurationProfile>(_activeCohort, _activeCohort.SpecificPreset, "SpecificPreset",
-                                              "SpecificConfigurationProfile");
-  CheckPresetOf<LevelsPreset>(_activeCohort, _activeCohort.LevelsPreset, "LevelsPreset", "LevelsPreset");
-  CheckPresetOf<Mechanics::PrizeMachinePreset>(_activeCohort, _activeCohort.PrizeMachinePreset, "PrizeMachinePreset",
-                                               "PrizeMachinePreset");
 
   // The ads facade asks the game for these on every call; through Instance, so a
   // destroyed manager answers as unbound.

@@ -6,6 +6,7 @@
 
 #include "ads/VantorAdsManager.h"
 #include "engine/object/Behaviour.h"
+#include "engine/platform/Automation.h"
 #include "services/Quilla.h"
 
 namespace {
@@ -296,6 +297,45 @@ TEST_F(LevelFlowTest, EnvironmentsAreKeptByNameAndAMissingOneChangesNothing) {
   t->Frames(1);
   EXPECT_FALSE(first);
   EXPECT_EQ(gm.EnvironmentData.Get(), b);
+}
+
+// Until the screens exist, automation moves through the levels with the
+// manager's operations by name, as the drive protocol's "call" does.
+TEST_F(LevelFlowTest, TheLevelRoadCanBeDrivenByOperationNames) {
+  GameManager& gm = StartManager();
+  auto call = [&](const char* op, std::vector<engine::json> args = {}) {
+    const engine::MethodInfo* m = gm.GetType().FindMethod(op, static_cast<int>(args.size()));
+    if (!m) {
+      ADD_FAILURE() << "no operation " << op;
+      return engine::json();
+    }
+    engine::SimpleReadContext ctx;
+    engine::json result = m->invoke(&gm, args, ctx);
+    EXPECT_EQ(ctx.ErrorCount(), 0) << op << ": " << ctx.Joined();
+    return result;
+  };
+  call("StartGame");
+  call("IncreaseCoins", {true});
+  call("LevelCompleted", {false, false});
+  call("LevelNext");
+  call("SaveCollectedCoins", {true});
+  call("SaveCollectedKeys");
+  EXPECT_EQ(call("NextLevel", {false, false, false}), 0);
+  call("StartGame");
+  call("LevelCompleted", {true, false});
+  call("LevelRestart");
+  call("NextLevel", {true, false, false});
+  EXPECT_EQ(gm.CurrentLevel, 2);
+  EXPECT_EQ(gm.CoinsCount, 60);
+  EXPECT_EQ(call("GetLevelTemplateName", {1}), "Level_B");
+
+  engine::json state = engine::json::object();
+  engine::ReportState(state);
+  EXPECT_EQ(state["level"], 2);
+  EXPECT_EQ(state["coins"], 60);
+  EXPECT_EQ(state["gameOver"], true);
+  EXPECT_EQ(state["skin"], 10);
+  for (const char* key : {"coinsCollected", "keys", "score", "bestScore"}) EXPECT_TRUE(state.contains(key)) << key;
 }
 
 }  // namespace
