@@ -1,10 +1,14 @@
 #include "engine/object/EngineTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ScriptableObject.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/events/Event.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/vcam/VcamTypes.h"
 
 namespace engine {
 
@@ -17,6 +21,10 @@ void RegisterEngineTypes() {
   TypeOf<ScriptableObject>();
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
+  RegisterAnimationTypes();
+  RegisterPhysicsTypes();
+  RegisterAudioTypes();
+  RegisterVcamTypes();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/object/Behaviour.h"
@@ -36,6 +37,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   Application::SetCurrent(&application_);
   Input::SetCurrent(&input_);
   Random::SetCurrent(&random_);
+  haptics_.SetClock([this] { return time_.unscaledTime_; });
+  Haptics::SetCurrent(&haptics_);
   if (options_.seed != 0) random_.Seed(options_.seed);
   else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
@@ -46,6 +49,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   templates_->isLoaded = false;
   if (!options_.assetsDir.empty()) assets_ = std::make_unique<AssetDatabase>(*this, options_.assetsDir);
   sceneManager_ = std::make_unique<SceneManager>(*this);
+  // Every run animates and reads clip and controller files without further setup.
+  InstallAnimation(*this);
 }
 
 Runtime::~Runtime() {
@@ -65,6 +70,7 @@ Runtime::~Runtime() {
   Application::SetCurrent(previous_ ? &previous_->application_ : nullptr);
   Input::SetCurrent(previous_ ? &previous_->input_ : nullptr);
   Random::SetCurrent(previous_ ? &previous_->random_ : nullptr);
+  Haptics::SetCurrent(previous_ ? &previous_->haptics_ : nullptr);
 }
 
 Runtime& Runtime::Current() {

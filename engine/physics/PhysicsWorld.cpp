@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -30,6 +31,8 @@ constexpr float kFriction = 0.6f;
 constexpr float kSleepLinear = 0.15f;
 constexpr float kSleepAngular = 0.15f;
 constexpr float kMaxRayLength = 1e5f;
+// How far past its broadphase bounds a body may have been pushed within one step.
+constexpr float kBoundsSlack = 0.25f;
 
 // What a Bullet object stands for; kept in its user index 2, its slot in user index.
 enum ObjectKind : int { kStaticObject = 0, kTriggerObject = 1, kBodyObject = 2 };
@@ -76,7 +79,7 @@ struct ColliderSlot {
   btVector3 center{0, 0, 0};  // shape centre in the frame, scaled
   float volume = 0.0f;
   // Stands for the collider while it is static or a trigger; a solid collider on a
-  // body lives in the body's compound instead and this stays out of the world.
+  // body lives in the body's shape instead and this stays out of the world.
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;
 };
@@ -92,13 +95,19 @@ struct BodySlot {
   float drag = 0.0f;
   float angularDrag = 0.05f;
   Constraints constraints = Constraints::None;
+  // The body's shape: one solid collider's own shape, or a compound of several (empty
+  // when it has none). Bullet's transform of the body sits at its centre of mass,
+  // comFrame from the body's own frame.
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
-  btVector3 com{0, 0, 0};          // centre of mass in the body's frame
+  btTransform comFrame = btTransform::getIdentity();
+  btTransform comFrameInverse = btTransform::getIdentity();
   btVector3 unitInertia{0, 0, 0};  // principal inertia for a mass of 1
   std::vector<uint32_t> colliders;
-  uint32_t layers = 0;  // layers of the solid colliders in the compound
+  uint32_t layers = 0;  // layers of the solid colliders in its shape
   bool dirty = false;
+  bool enabled = true;
+  bool inWorld = false;
   std::optional<glm::vec3> pendingPosition;
   std::optional<glm::quat> pendingRotation;
   // Step bookkeeping.
@@ -128,6 +137,9 @@ class World {
     // Static colliders never move on their own; their bounds are refreshed when moved.
     dynamics_.setForceUpdateAllAabbs(false);
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
+    // Six solver passes, as game engines commonly use; Bullet's ten cost a tenth more per
+    // step and our scenes have no tall stacks that would need them.
+    dynamics_.getSolverInfo().m_numIterations = 6;
     // Bullet offers one global hook for pairs inside compound shapes; it lets each
     // world filter the colliders of a body by layer (shapes tell whose they are).
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
@@ -415,7 +427,7 @@ class World {
     b.rb->setWorldTransform(ToBt(pose));
     b.rb->setInterpolationWorldTransform(ToBt(pose));
     ApplyMotionType(b);
-    dynamics_.addRigidBody(b.rb.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    SetBodyInWorld(b, true);
     SetVelocity(b, desc.velocity);
     SetAngularVelocity(b, desc.angularVelocity);
     return {index, b.generation};
@@ -426,8 +438,7 @@ class World {
     if (!b) return;
     std::vector<uint32_t> attached = b->colliders;
     for (uint32_t ci : attached) Detach(colliders_[ci]);
-    WakeAround(*b->rb);
-    dynamics_.removeRigidBody(b->rb.get());
+    SetBodyInWorld(*b, false);
     b->rb.reset();
     b->compound.reset();
     Release(bodies_, freeBodies_, IndexOf(*b));
@@ -435,7 +446,7 @@ class World {
 
   // The body's own frame (its pose); Bullet's transform sits at the centre of mass.
   static btTransform BodyFrame(const BodySlot& b) {
-    return b.rb->getWorldTransform() * Translation(-b.com);
+    return b.rb->getWorldTransform() * b.comFrameInverse;
   }
 
   void SetBodyPose(BodySlot& b, const Pose& pose) {
@@ -443,10 +454,10 @@ class World {
       Log::Error(fmt::format("physics: {}: position is not finite; pose not changed", Describe(b)));
       return;
     }
-    btTransform t = ToBt(pose) * Translation(b.com);
+    btTransform t = ToBt(pose) * b.comFrame;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);  // a teleport: a kinematic body gets no velocity
-    dynamics_.updateSingleAabb(b.rb.get());
+    if (b.inWorld) dynamics_.updateSingleAabb(b.rb.get());
     if (!b.kinematic) b.rb->activate(true);
     SyncTriggers(b);
   }
@@ -466,6 +477,20 @@ class World {
     b.kinematic = kinematic;
     // Bullet keeps kinematic and dynamic bodies in different lists: re-add it now.
     Rebuild(b);
+  }
+
+  void SetBodyEnabled(BodySlot& b, bool enabled) {
+    if (b.enabled == enabled) return;
+    b.enabled = enabled;
+    b.pendingPosition.reset();
+    b.pendingRotation.reset();
+    if (b.dirty && enabled) {
+      Rebuild(b);  // adds it back
+    } else {
+      SetBodyInWorld(b, enabled);
+      if (enabled && !b.kinematic) b.rb->activate(true);
+    }
+    for (uint32_t ci : b.colliders) UpdateMembership(colliders_[ci]);
   }
 
   void SetUseGravity(BodySlot& b, bool use) {
@@ -569,15 +594,15 @@ class World {
     }
     Flush();
     for (BodySlot& b : bodies_) {
-      if (b.alive) BeginStep(b, dt);
+      if (b.alive && b.enabled) BeginStep(b, dt);
     }
     dynamics_.stepSimulation(dt, 0, dt);
     for (BodySlot& b : bodies_) {
-      if (b.alive) EndStep(b);
+      if (b.alive && b.enabled) EndStep(b);
     }
-    // Bullet refreshed the bounds before moving the bodies; triggers and rays need
-    // the bounds where the bodies ended up.
-    dynamics_.updateAabbs();
+    // Bullet refreshed the bounds before moving the bodies (spanning the whole predicted
+    // move); rays want them exact, so they are refreshed on the first ray after a step.
+    boundsStale_ = true;
     UpdateTriggers();
     RetireFlush();
   }
@@ -590,6 +615,10 @@ class World {
     float len = glm::length(direction);
     if (!Finite(origin) || !(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0.0f)) return {};
     Flush();
+    if (boundsStale_) {
+      dynamics_.updateAabbs();
+      boundsStale_ = false;
+    }
     glm::vec3 dir = direction / len;
     float reach = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
@@ -626,25 +655,57 @@ class World {
     const World& world;
   };
 
-  struct TriggerQuery final : btCollisionWorld::ContactResultCallback {
-    TriggerQuery(const World& w, uint32_t t, const btCollisionObject* o, std::vector<uint32_t>& out)
-        : world(w), trigger(t), object(o), hits(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return world.TriggerMayTouch(trigger, *static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  // Does a convex pair touch? GJK alone answers it (Bullet's contact queries would also
+  // work out how deep, which costs several times more). Cores plus margins are the shapes.
+  static bool Touching(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                       const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
+    return r.distance <= a.getMargin() + b.getMargin();
+  }
+
+  // Collects the solid colliders that touch one trigger.
+  struct TriggerQuery final : btBroadphaseAabbCallback {
+    TriggerQuery(const World& w, uint32_t t, std::vector<uint32_t>& out) : world(w), trigger(t), hits(out) {
+      const ColliderSlot& c = world.colliders_[t];
+      object = c.object.get();
+      shape = c.btShape.get();
+      shape->getAabb(object->getWorldTransform(), lo, hi);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (cp.getDistance() > 0.0f) return 0;
-      const btCollisionObjectWrapper* other = a->getCollisionObject() == object ? b : a;
-      // Inside a compound the wrapper carries the child's shape, which names its collider.
-      const btCollisionShape* shape = other->getCollisionShape();
-      if (shape->getUserPointer() == &world) hits.push_back(static_cast<uint32_t>(shape->getUserIndex()));
-      return 0;
+    // The broadphase bounds of bodies date from the start of the step, stretched over
+    // their predicted move; contacts may have pushed a body a little past them.
+    btVector3 SearchLo() const { return lo - btVector3(kBoundsSlack, kBoundsSlack, kBoundsSlack); }
+    btVector3 SearchHi() const { return hi + btVector3(kBoundsSlack, kBoundsSlack, kBoundsSlack); }
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto& o = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (&o == object || !world.TriggerMayTouch(trigger, o)) return true;
+      const btCollisionShape* s = o.getCollisionShape();
+      if (!s->isCompound()) {
+        Test(*s, o.getWorldTransform());
+        return true;
+      }
+      const auto& compound = static_cast<const btCompoundShape&>(*s);
+      int layer = world.colliders_[trigger].layer;
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape& child = *compound.getChildShape(i);
+        if (world.LayersCollide(layer, world.LayerOfShape(child)))
+          Test(child, o.getWorldTransform() * compound.getChildTransform(i));
+      }
+      return true;
+    }
+    void Test(const btCollisionShape& s, const btTransform& t) {
+      btVector3 otherLo, otherHi;
+      s.getAabb(t, otherLo, otherHi);
+      if (!TestAabbAgainstAabb2(lo, hi, otherLo, otherHi)) return;
+      if (Touching(*shape, object->getWorldTransform(), static_cast<const btConvexShape&>(s), t))
+        hits.push_back(static_cast<uint32_t>(s.getUserIndex()));
     }
     const World& world;
     uint32_t trigger;
-    const btCollisionObject* object;
     std::vector<uint32_t>& hits;
+    const btCollisionObject* object;
+    const btConvexShape* shape;
+    btVector3 lo, hi;
   };
 
   struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
@@ -662,10 +723,14 @@ class World {
       const btCollisionObject& o = *r.m_collisionObject;
       uint32_t c = SlotOf(o);
       if (KindOf(o) == kBodyObject) {
-        const auto& compound = static_cast<const btCompoundShape&>(*o.getCollisionShape());
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        if (child < 0 || child >= compound.getNumChildShapes()) return m_closestHitFraction;
-        c = static_cast<uint32_t>(compound.getChildShape(child)->getUserIndex());
+        const btCollisionShape* shape = o.getCollisionShape();
+        if (shape->isCompound()) {
+          const auto& compound = static_cast<const btCompoundShape&>(*shape);
+          int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+          if (child < 0 || child >= compound.getNumChildShapes()) return m_closestHitFraction;
+          shape = compound.getChildShape(child);
+        }
+        c = static_cast<uint32_t>(shape->getUserIndex());
         if (!(mask & (1u << world.colliders_[c].layer))) return m_closestHitFraction;
       }
       collider = c;
@@ -710,6 +775,19 @@ class World {
   }
   void RetireFlush() {
     if (dirtyBodies_.empty()) retired_.clear();
+  }
+
+  void SetBodyInWorld(BodySlot& b, bool in) {
+    if (b.inWorld == in) return;
+    // Bodies resting on this one must notice it arriving or leaving.
+    WakeAround(*b.rb);
+    if (in) {
+      dynamics_.addRigidBody(b.rb.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    } else {
+      dynamics_.removeRigidBody(b.rb.get());
+    }
+    b.inWorld = in;
+    if (in) WakeAround(*b.rb);
   }
 
   void MarkDirty(BodySlot& b) {
@@ -757,7 +835,8 @@ class World {
   }
 
   void UpdateMembership(ColliderSlot& c) {
-    SetObjectInWorld(c, c.enabled && (c.body == kNone || c.trigger));
+    bool bodyOn = c.body == kNone || bodies_[c.body].enabled;
+    SetObjectInWorld(c, c.enabled && bodyOn && (c.body == kNone || c.trigger));
   }
 
   void SetObjectInWorld(ColliderSlot& c, bool in) {
@@ -876,7 +955,7 @@ class World {
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) {
       rb.setMassProps(0.0f, btVector3(0, 0, 0));
-      // setMassProps(0) marks the body static; a kinematic one must not be.
+      // setMassProps(0) marks the body static; keep it marked kinematic only.
       rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
       rb.setLinearVelocity(btVector3(0, 0, 0));
       rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -892,7 +971,7 @@ class World {
     ApplyFactors(b);
   }
 
-  // Rebuilds the body's compound from its solid colliders and re-adds it to the world,
+  // Rebuilds the body's shape from its solid colliders and re-adds it to the world,
   // keeping its pose and motion.
   void Rebuild(BodySlot& b) {
     b.dirty = false;
@@ -900,54 +979,63 @@ class World {
     btTransform frame = BodyFrame(b);
     btVector3 oldCom = rb.getCenterOfMassPosition();
     btVector3 v = rb.getLinearVelocity(), w = rb.getAngularVelocity();
-    WakeAround(rb);
-    dynamics_.removeRigidBody(&rb);
+    SetBodyInWorld(b, false);
 
     struct Part {
-      uint32_t collider;
-      btTransform local;
+      btConvexInternalShape* shape;
+      btTransform local;  // in the body's frame
       float volume;
     };
     std::vector<Part> parts;
     b.layers = 0;
-    float totalVolume = 0.0f;
-    btVector3 weighted(0, 0, 0);
     for (uint32_t ci : b.colliders) {
       const ColliderSlot& c = colliders_[ci];
       if (!c.enabled || c.trigger) continue;
-      Part p{ci, c.offset * Translation(c.center), std::max(c.volume, 1e-12f)};
-      parts.push_back(p);
+      parts.push_back({c.btShape.get(), c.offset * Translation(c.center), std::max(c.volume, 1e-12f)});
       b.layers |= 1u << c.layer;
-      totalVolume += p.volume;
-      weighted += p.local.getOrigin() * p.volume;
     }
-    btVector3 com = parts.empty() ? btVector3(0, 0, 0) : weighted / totalVolume;
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
     btVector3 inertia(0, 0, 0);
-    for (const Part& p : parts) {
-      btTransform child = Translation(-com) * p.local;
-      btConvexInternalShape* shape = colliders_[p.collider].btShape.get();
-      compound->addChildShape(child, shape);
-      // Each part's share of a unit mass, moved to the centre of mass (parallel axes).
-      float m = p.volume / totalVolume;
-      btVector3 own;
-      shape->calculateLocalInertia(m, own);
-      const btMatrix3x3& r = child.getBasis();
-      const btVector3& d = child.getOrigin();
-      for (int axis = 0; axis < 3; ++axis) {
-        float rotated = 0.0f;
-        for (int k = 0; k < 3; ++k) rotated += r[axis][k] * r[axis][k] * own[k];
-        inertia[axis] += rotated + m * (d.length2() - d[axis] * d[axis]);
+    if (parts.size() == 1) {
+      // A single collider needs no compound: its shape is the body's, its centre the
+      // centre of mass, and its axes the principal ones.
+      rb.setCollisionShape(parts[0].shape);
+      b.compound.reset();
+      b.comFrame = parts[0].local;
+      parts[0].shape->calculateLocalInertia(1.0f, inertia);
+    } else {
+      float totalVolume = 0.0f;
+      btVector3 weighted(0, 0, 0);
+      for (const Part& p : parts) {
+        totalVolume += p.volume;
+        weighted += p.local.getOrigin() * p.volume;
       }
+      btVector3 com = parts.empty() ? btVector3(0, 0, 0) : weighted / totalVolume;
+      auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+      for (const Part& p : parts) {
+        btTransform child = Translation(-com) * p.local;
+        compound->addChildShape(child, p.shape);
+        // Each part's share of a unit mass, moved to the centre of mass (parallel axes).
+        float m = p.volume / totalVolume;
+        btVector3 own;
+        p.shape->calculateLocalInertia(m, own);
+        const btMatrix3x3& r = child.getBasis();
+        const btVector3& d = child.getOrigin();
+        for (int axis = 0; axis < 3; ++axis) {
+          float rotated = 0.0f;
+          for (int k = 0; k < 3; ++k) rotated += r[axis][k] * r[axis][k] * own[k];
+          inertia[axis] += rotated + m * (d.length2() - d[axis] * d[axis]);
+        }
+      }
+      rb.setCollisionShape(compound.get());
+      b.compound = std::move(compound);
+      b.comFrame = Translation(com);
     }
-    rb.setCollisionShape(compound.get());
-    b.compound = std::move(compound);
-    b.com = com;
+    b.comFrameInverse = b.comFrame.inverse();
     b.unitInertia = inertia;
     ApplyMotionType(b);
 
-    btTransform t = frame * Translation(com);
+    btTransform t = frame * b.comFrame;
     rb.setWorldTransform(t);
     rb.setInterpolationWorldTransform(t);
     if (!b.kinematic) {
@@ -957,7 +1045,7 @@ class World {
     // Fast bodies sweep a sphere between steps so they do not pass through thin walls.
     if (!parts.empty()) {
       btVector3 lo, hi;
-      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
       btVector3 size = hi - lo;
       float thinnest = 0.5f * size[size.minAxis()];
       rb.setCcdMotionThreshold(thinnest);
@@ -965,9 +1053,8 @@ class World {
     } else {
       rb.setCcdMotionThreshold(0.0f);
     }
-    dynamics_.addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    SetBodyInWorld(b, b.enabled);
     if (!b.kinematic) rb.activate(true);
-    WakeAround(rb);
     SyncTriggers(b);
   }
 
@@ -982,14 +1069,14 @@ class World {
         if (b.pendingRotation) target.rotation = *b.pendingRotation;
         // Only the current transform moves: Bullet derives the velocity that pushes others
         // from the distance to last step's transform.
-        rb.setWorldTransform(ToBt(target) * Translation(b.com));
+        rb.setWorldTransform(ToBt(target) * b.comFrame);
         b.movedByCall = true;
       }
     } else {
       if (b.pendingRotation) {
         Pose p = ToPose(BodyFrame(b));
         p.rotation = *b.pendingRotation;
-        btTransform t = ToBt(p) * Translation(b.com);
+        btTransform t = ToBt(p) * b.comFrame;
         rb.setWorldTransform(t);
         rb.setInterpolationWorldTransform(t);
         rb.activate(true);
@@ -1001,7 +1088,7 @@ class World {
       if (b.pendingPosition) {
         Pose p = ToPose(BodyFrame(b));
         p.position = *b.pendingPosition;
-        btVector3 target = ToBt(p) * b.com;
+        btVector3 target = (ToBt(p) * b.comFrame).getOrigin();
         b.moveVelocity = (target - rb.getCenterOfMassPosition()) / dt * rb.getLinearFactor();
         b.ownVelocity = rb.getLinearVelocity();
         rb.setLinearVelocity(b.ownVelocity + b.moveVelocity);
@@ -1039,8 +1126,8 @@ class World {
       ColliderSlot& t = colliders_[i];
       if (!t.alive || !t.trigger || !t.objectInWorld) continue;
       hits_.clear();
-      TriggerQuery query(*this, i, t.object.get(), hits_);
-      dynamics_.contactTest(t.object.get(), query);
+      TriggerQuery query(*this, i, hits_);
+      broadphase_.aabbTest(query.SearchLo(), query.SearchHi(), query);
       std::sort(hits_.begin(), hits_.end());
       hits_.erase(std::unique(hits_.begin(), hits_.end()), hits_.end());
       for (uint32_t h : hits_) {
@@ -1085,6 +1172,8 @@ class World {
   std::vector<uint32_t> freeBodies_;
   std::vector<uint32_t> dirtyBodies_;
   std::vector<std::unique_ptr<btConvexInternalShape>> retired_;
+
+  bool boundsStale_ = false;
 
   std::vector<TriggerPair> overlaps_;  // overlapping at the end of the last step
   std::vector<TriggerPair> current_;
@@ -1230,6 +1319,13 @@ float PhysicsWorld::GetMass(BodyId id) const {
 }
 void PhysicsWorld::SetKinematic(BodyId id, bool isKinematic) {
   if (auto* b = impl_->world.Body(id)) impl_->world.SetKinematic(*b, isKinematic);
+}
+void PhysicsWorld::SetBodyEnabled(BodyId id, bool enabled) {
+  if (auto* b = impl_->world.Body(id)) impl_->world.SetBodyEnabled(*b, enabled);
+}
+bool PhysicsWorld::IsBodyEnabled(BodyId id) const {
+  auto* b = impl_->world.Body(id);
+  return b ? b->enabled : true;
 }
 bool PhysicsWorld::IsKinematic(BodyId id) const {
   auto* b = impl_->world.Body(id);

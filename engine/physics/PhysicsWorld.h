@@ -37,6 +37,7 @@ class PhysicsWorld {
  public:
   PhysicsWorld();
   ~PhysicsWorld();
+  /// A moved-from world may only be destroyed or assigned to.
   PhysicsWorld(PhysicsWorld&&) noexcept;
   PhysicsWorld& operator=(PhysicsWorld&&) noexcept;
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -66,7 +67,8 @@ class PhysicsWorld {
   /// - Enter comes once when the overlap starts, Exit once when it ends; leaving and
   ///   coming back gives a new Enter.
   /// - A collider that is disabled, destroyed, made a trigger or moved to a layer that
-  ///   does not collide while overlapping gives an Exit at the next Step.
+  ///   does not collide while overlapping, or whose body is disabled, gives an Exit at
+  ///   the next Step.
   std::span<const TriggerEvent> TriggerEvents() const;
 
   /// Bodies whose pose the last Step changed: dynamic bodies that were awake and
@@ -75,7 +77,6 @@ class PhysicsWorld {
 
   /// The nearest collider on a layer in layerMask along the ray, within maxDistance.
   /// Triggers are skipped unless hitTriggers; disabled colliders are never hit.
-  /// A ray that starts inside a collider does not hit that collider.
   std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                     float maxDistance, uint32_t layerMask = kAllLayers,
                                     bool hitTriggers = false);
@@ -136,6 +137,10 @@ class PhysicsWorld {
   float GetMass(BodyId id) const;
   void SetKinematic(BodyId id, bool isKinematic);
   bool IsKinematic(BodyId id) const;
+  /// A disabled body is out of the simulation (its object is inactive): it keeps its
+  /// pose and velocity, and its colliders neither touch, trigger nor stop rays. = true
+  void SetBodyEnabled(BodyId id, bool enabled);
+  bool IsBodyEnabled(BodyId id) const;
   void SetUseGravity(BodyId id, bool useGravity);
   bool GetUseGravity(BodyId id) const;
   void SetDrag(BodyId id, float drag);

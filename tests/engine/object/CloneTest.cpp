@@ -60,6 +60,7 @@ TEST(CloneTest, ReferencesInsideTheTreeAreRemappedAndOthersKept) {
 }
 
 TEST(CloneTest, NestedTemplatesWithOverridesAndLocalIds) {
+  TypeOf<Linker>();  // data names it; registered here so the test also runs on its own
   auto dir = std::filesystem::temp_directory_path() / ("palvo_clone_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "templates");
   std::ofstream(dir / "templates/door.json") << R"({
@@ -76,6 +77,7 @@ TEST(CloneTest, NestedTemplatesWithOverridesAndLocalIds) {
         {"instance": "door", "name": "BackDoor"}
       ]}
   })";
+  TypeOf<Linker>();  // data names it before any code touches it
   palvo_test::TestRuntime t({dir, {}, 0});
   GameObject* house = t.rt.Assets().LoadTemplate("templates/house");
   ASSERT_NE(house, nullptr) << testing::PrintToString(t.rt.Assets().Errors().size());
@@ -85,6 +87,9 @@ TEST(CloneTest, NestedTemplatesWithOverridesAndLocalIds) {
   Transform* back = copy->transform().Find("BackDoor");
   ASSERT_TRUE(front && back);
   auto* houseLinker = copy->GetComponent<Linker>();
+  ASSERT_NE(houseLinker, nullptr);
+  ASSERT_NE(front->gameObject().GetComponent<Linker>(), nullptr);
+  ASSERT_NE(back->gameObject().GetComponent<Linker>(), nullptr);
   EXPECT_EQ(houseLinker->target.Get(), &front->Find("Handle")->gameObject());
   EXPECT_EQ(houseLinker->other.Get(), front->gameObject().GetComponent<Linker>());
   EXPECT_EQ(houseLinker->targets[1].Get(), &copy->transform());

@@ -360,6 +360,30 @@ TEST_F(PhysicsWorldTest, CollidersKeepTheirOffsetFromTheBody) {
   EXPECT_NEAR(world.GetCenterOfMass(body).x, -1.0f + 2.0f * (0.5236f / (1.0f + 0.5236f)), 1e-3f);
 }
 
+TEST_F(PhysicsWorldTest, ASingleTurnedColliderKeepsItsOffsetFromTheBody) {
+  Floor();
+  glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  BodyDesc desc;
+  desc.pose.position = {0, 3, 0};
+  BodyId body = world.CreateBody(desc);
+  ColliderDesc crate;
+  crate.pose = {{1, 3, 0}, turned};
+  crate.shape = BoxShape{{0, 0.5f, 0}, glm::vec3(1.0f)};
+  ColliderId id = world.CreateCollider(crate);
+  world.AttachCollider(id, body);
+  EXPECT_NEAR(world.GetCenterOfMass(body).x, 1.0f, 1e-5f);
+  EXPECT_NEAR(world.GetCenterOfMass(body).y, 3.5f, 1e-5f);
+  Run(2.0f);
+  // The box's bottom rests on the floor: its frame at y = 0, the body's too.
+  Pose p = world.GetBodyPose(body);
+  EXPECT_NEAR(p.position.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.position.y, 0.0f, 0.02f);
+  EXPECT_NEAR(std::abs(p.rotation.w), 1.0f, 1e-4f);
+  Pose c = world.GetColliderPose(id);
+  EXPECT_NEAR(c.position.x, 1.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(glm::dot(c.rotation, turned)), 1.0f, 1e-4f);
+}
+
 // ---- layers ----
 
 TEST_F(PhysicsWorldTest, Layer10PassesThroughAFloorOnALayerItDoesNotHit) {
@@ -497,6 +521,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TwoTriggers", true, true, true, false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+TEST_F(TriggerTest, OverlapStartsAtTheSurface) {
+  StaticBox({0, 0, 0}, glm::vec3(2.0f), 0, true);  // faces at ±1
+  Thing ball = Ball({1.55f, 0, 0}, 0.5f, Kinematic());
+  Thing crate = Crate({0, 1.55f, 0}, glm::vec3(1.0f), Kinematic());
+  StepAndCollect();
+  EXPECT_TRUE(events.empty());
+  world.SetBodyPose(ball.body, {{1.45f, 0, 0}, {}});
+  world.SetBodyPose(crate.body, {{0, 1.45f, 0}, {}});
+  StepAndCollect();
+  EXPECT_EQ(Phases(), (std::vector<TriggerPhase>{Enter, Enter}));
+}
+
 TEST_F(TriggerTest, CollidersOfOneBodyDoNotTriggerEachOther) {
   ColliderId trigger = StaticBox({0, 0, 0}, glm::vec3(1.0f), 0, true);
   Thing thing = WithBody(trigger, Kinematic());
@@ -532,6 +568,26 @@ TEST_F(TriggerTest, DisabledCollidersAreOutAndLeavingThatWayIsAnExit) {
   EXPECT_EQ(events[0].other, ball.collider);
   EXPECT_EQ(events[0].otherUserData, 42u);
   EXPECT_FALSE(world.IsValid(events[0].other));
+}
+
+TEST_F(TriggerTest, ADisabledBodyIsOutOfTheWorldUntilEnabledAgain) {
+  Floor();
+  StaticBox({0, 5, 0}, glm::vec3(4.0f), 0, true);
+  Thing ball = Ball({0, 5, 0});
+  world.SetVelocity(ball.body, {0, 1, 0});
+  world.SetBodyEnabled(ball.body, false);
+  for (int i = 0; i < 25; ++i) StepAndCollect();
+  EXPECT_TRUE(events.empty());
+  EXPECT_NEAR(Position(ball.body).y, 5.0f, 1e-6f);
+  auto hit = world.Raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+
+  world.SetBodyEnabled(ball.body, true);
+  EXPECT_NEAR(world.GetVelocity(ball.body).y, 1.0f, 1e-6f);
+  for (int i = 0; i < 100; ++i) StepAndCollect();
+  EXPECT_NEAR(Position(ball.body).y, 0.5f, 0.02f);
+  EXPECT_EQ(Phases(), (std::vector<TriggerPhase>{Enter, Exit}));
 }
 
 TEST_F(TriggerTest, ABodyThatFallsAsleepInsideStaysInside) {

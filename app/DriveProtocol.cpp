@@ -1,0 +1,343 @@
+#include "app/DriveProtocol.h"
+
+#include <cmath>
+
+#include "app/Session.h"
+#include "engine/assets/ScriptableObject.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Runtime.h"
+#include "engine/object/Transform.h"
+#include "engine/platform/Automation.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace palvo {
+
+using json = nlohmann::json;
+using engine::Component;
+using engine::GameObject;
+
+namespace {
+
+json Ok(json values = json::object()) {
+  values["ok"] = true;
+  return values;
+}
+json Fail(const std::string& why) { return json{{"error", why}}; }
+
+// References in answers are hierarchy paths (assets by their resource path).
+class PathWriteContext final : public engine::WriteContext {
+ public:
+  std::string DescribeRef(const engine::Object* target) const override {
+    if (!target) return {};
+    if (auto* go = dynamic_cast<const GameObject*>(target)) return go->transform().HierarchyPath();
+    if (auto* c = dynamic_cast<const Component*>(target)) return c->transform().HierarchyPath();
+    if (auto* a = dynamic_cast<const engine::ScriptableObject*>(target)) return "@" + a->assetPath;
+    return target->ToString();
+  }
+};
+
+bool Number(const json& c, const char* key, double& out) {
+  if (!c.contains(key) || !c[key].is_number()) return false;
+  out = c[key].get<double>();
+  return true;
+}
+
+// Every live object, the inactive ones too (windows are often hidden).
+template <class F>
+void ForEachObject(F&& visit) {
+  engine::Runtime::Current().ForEachLiveRoot([&](GameObject& root) {
+    std::function<bool(GameObject&)> walk = [&](GameObject& go) {
+      if (!visit(go)) return false;
+      for (engine::Transform* t : go.transform().Children())
+        if (!walk(t->gameObject())) return false;
+      return true;
+    };
+    return walk(root);
+  });
+}
+
+}  // namespace
+
+std::string DriveProtocol::HandleLine(const std::string& line) {
+  json command;
+  try {
+    command = json::parse(line);
+  } catch (const json::parse_error& e) {
+    return Fail(std::string("not a JSON command: ") + e.what()).dump();
+  }
+  return Handle(command).dump();
+}
+
+int DriveProtocol::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!quit_ && std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    out << HandleLine(line) << '\n';
+    out.flush();
+  }
+  return 0;
+}
+
+void DriveProtocol::Frames(int n) {
+  for (int i = 0; i < n; ++i) session_.Frame();
+}
+
+json DriveProtocol::Handle(const json& c) {
+  if (!c.is_object() || !c.contains("cmd") || !c["cmd"].is_string()) return Fail("a command is an object with \"cmd\"");
+  const std::string cmd = c["cmd"].get<std::string>();
+  try {
+    if (cmd == "advance") return Advance(c);
+    if (cmd == "tap") return Tap(c);
+    if (cmd == "hold" || cmd == "release") {
+      std::string error;
+      glm::vec2 p = PointOf(c, error);
+      if (!error.empty()) return Fail(error);
+      auto& input = session_.Runtime().GetInput();
+      if (cmd == "hold") input.PointerDown(0, p);
+      else input.PointerUp(0, p);
+      Frames(1);
+      return Ok();
+    }
+    if (cmd == "joystick") return Joystick(c);
+    if (cmd == "key") {
+      if (!c.contains("name") || !c["name"].is_string()) return Fail("key needs a \"name\"");
+      auto& input = session_.Runtime().GetInput();
+      input.KeyDown(c["name"].get<std::string>());
+      input.KeyUp(c["name"].get<std::string>());
+      Frames(2);
+      return Ok();
+    }
+    if (cmd == "press") return Press(c);
+    if (cmd == "call") return Call(c);
+    if (cmd == "get") return Get(c);
+    if (cmd == "prefs") return Prefs(c);
+    if (cmd == "restart") {
+      session_.Restart();
+      return Ok();
+    }
+    if (cmd == "state") return State();
+    if (cmd == "log") return LogLines(c);
+    if (cmd == "screenshot") {
+      if (!c.contains("file") || !c["file"].is_string()) return Fail("screenshot needs a \"file\"");
+      if (!screenshot_) return Fail("this run has no renderer to take a screenshot with");
+      std::string error = screenshot_(c["file"].get<std::string>());
+      return error.empty() ? Ok() : Fail(error);
+    }
+    if (cmd == "quit") {
+      quit_ = true;
+      return Ok();
+    }
+  } catch (const std::exception& e) {
+    return Fail(cmd + " failed: " + e.what());
+  }
+  return Fail("unknown command \"" + cmd + "\"");
+}
+
+json DriveProtocol::Advance(const json& c) {
+  double seconds = 0, frames = 0;
+  int n = 0;
+  if (Number(c, "frames", frames)) n = static_cast<int>(frames);
+  else if (Number(c, "seconds", seconds)) n = static_cast<int>(std::lround(seconds / session_.Options().dt));
+  else return Fail("advance needs \"seconds\" or \"frames\"");
+  if (n < 0 || n > 1000000) return Fail("advance: frame count out of range");
+  Frames(n);
+  auto& t = session_.Runtime().GetTime();
+  return Ok({{"frame", t.frameCount_}, {"time", t.time_}});
+}
+
+glm::vec2 DriveProtocol::PointOf(const json& c, std::string& error) const {
+  double x = 0, y = 0;
+  if (!Number(c, "x", x) || !Number(c, "y", y)) {
+    error = "needs \"x\" and \"y\" in the 1080x1920 reference space";
+    return {};
+  }
+  return session_.FromReference({static_cast<float>(x), static_cast<float>(y)});
+}
+
+json DriveProtocol::Tap(const json& c) {
+  std::string error;
+  glm::vec2 p;
+  if (c.contains("path")) {
+    if (!c["path"].is_string()) return Fail("tap: \"path\" must be a string");
+    GameObject* go = ObjectAt(c["path"].get<std::string>());
+    if (!go) return Fail("tap: no object at " + c["path"].get<std::string>());
+    // The centre of the object's rect on screen, from its RectTransform's reflected operation.
+    const engine::TypeInfo* rt = engine::TypeRegistry::Instance().Find("RectTransform");
+    Component* rect = rt ? go->GetComponent(*rt) : nullptr;
+    const engine::MethodInfo* centre = rect ? rect->GetType().FindMethod("ScreenCenter", 0) : nullptr;
+    if (!centre) return Fail("tap: " + c["path"].get<std::string>() + " has no on-screen rect");
+    engine::SimpleReadContext ctx;
+    json v = centre->invoke(rect, {}, ctx);
+    if (!v.is_array() || v.size() != 2) return Fail("tap: could not place " + c["path"].get<std::string>());
+    p = {v[0].get<float>(), v[1].get<float>()};
+  } else {
+    p = PointOf(c, error);
+    if (!error.empty()) return Fail("tap " + error);
+  }
+  auto& input = session_.Runtime().GetInput();
+  input.PointerDown(0, p);
+  input.PointerUp(0, p);
+  Frames(2);  // the down lands on one frame, the up on the next
+  return Ok();
+}
+
+json DriveProtocol::Joystick(const json& c) {
+  double x = 0, y = 0, seconds = 0;
+  if (!Number(c, "x", x) || !Number(c, "y", y) || !Number(c, "seconds", seconds))
+    return Fail("joystick needs \"x\", \"y\" (a direction) and \"seconds\"");
+  // The finger goes down in the lower middle of the screen, where the stick's area is.
+  glm::vec2 start = session_.FromReference({540.f, 1500.f});
+  glm::vec2 dir(static_cast<float>(x), static_cast<float>(-y));  // screen y grows downwards
+  float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+  if (len > 1e-6f) dir /= len;
+  glm::vec2 end = start + dir * (session_.ScreenSize().x * 0.15f) * std::min(len, 1.f);
+  auto& input = session_.Runtime().GetInput();
+  input.PointerDown(1, start);
+  Frames(1);
+  input.PointerMove(1, end);
+  int n = std::max(1, static_cast<int>(std::lround(seconds / session_.Options().dt)));
+  Frames(n);
+  input.PointerUp(1, end);
+  Frames(1);
+  return Ok();
+}
+
+json DriveProtocol::Press(const json& c) {
+  if (!c.contains("path") || !c["path"].is_string()) return Fail("press needs a \"path\"");
+  std::string path = c["path"].get<std::string>();
+  GameObject* go = ObjectAt(path);
+  if (!go) return Fail("press: no object at " + path);
+  if (!go->activeInHierarchy()) return Fail("press: " + path + " is not shown");
+  const engine::TypeInfo* bt = engine::TypeRegistry::Instance().Find("Button");
+  Component* button = bt ? go->GetComponent(*bt) : nullptr;
+  if (!button) return Fail("press: " + path + " is not a button");
+  if (!button->enabled()) return Fail("press: the button at " + path + " is disabled");
+  const engine::MethodInfo* press = button->GetType().FindMethod("Press", 0);
+  if (!press) return Fail("press: buttons cannot be pressed in this build");
+  engine::SimpleReadContext ctx;
+  json refused = press->invoke(button, {}, ctx);
+  if (refused.is_string() && !refused.get<std::string>().empty()) return Fail("press: " + refused.get<std::string>());
+  Frames(1);
+  return Ok();
+}
+
+GameObject* DriveProtocol::ObjectAt(const std::string& path) const {
+  GameObject* found = nullptr;
+  std::string rootName = path.substr(0, path.find('/'));
+  std::string rest = path.size() > rootName.size() ? path.substr(rootName.size() + 1) : std::string();
+  engine::Runtime::Current().ForEachLiveRoot([&](GameObject& root) {
+    if (root.name() != rootName) return true;
+    engine::Transform* t = rest.empty() ? &root.transform() : root.transform().Find(rest);
+    if (t) found = &t->gameObject();
+    return found == nullptr;
+  });
+  return found;
+}
+
+Component* DriveProtocol::ComponentFor(const json& c, std::string& error) const {
+  if (!c.contains("component") || !c["component"].is_string()) {
+    error = "needs a \"component\" type name";
+    return nullptr;
+  }
+  std::string typeName = c["component"].get<std::string>();
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
+  if (!type || !type->isComponent) {
+    error = "unknown component type " + typeName;
+    return nullptr;
+  }
+  if (c.contains("path")) {
+    std::string path = c["path"].is_string() ? c["path"].get<std::string>() : "";
+    GameObject* go = ObjectAt(path);
+    if (!go) {
+      error = "no object at " + path;
+      return nullptr;
+    }
+    Component* comp = go->GetComponent(*type);
+    if (!comp) error = path + " has no " + typeName;
+    return comp;
+  }
+  Component* found = nullptr;
+  ForEachObject([&](GameObject& go) {
+    if (!go.activeInHierarchy()) return true;
+    for (auto& comp : go.Components())
+      if (!comp->IsDying() && comp->enabled() && comp->GetType().IsA(*type)) {
+        found = comp.get();
+        return false;
+      }
+    return true;
+  });
+  if (!found) error = "no active " + typeName;
+  return found;
+}
+
+json DriveProtocol::Call(const json& c) {
+  std::string error;
+  Component* comp = ComponentFor(c, error);
+  if (!comp) return Fail("call: " + error);
+  if (!c.contains("op") || !c["op"].is_string()) return Fail("call needs an \"op\"");
+  std::vector<json> args;
+  if (c.contains("args")) {
+    if (!c["args"].is_array()) return Fail("call: \"args\" must be a list");
+    for (auto& a : c["args"]) args.push_back(a);
+  }
+  std::string op = c["op"].get<std::string>();
+  const engine::MethodInfo* m = comp->GetType().FindMethod(op, static_cast<int>(args.size()));
+  if (!m) return Fail("call: " + comp->GetType().name + " has no operation " + op + " taking " +
+                      std::to_string(args.size()) + " argument(s)");
+  engine::SimpleReadContext ctx;
+  json result = m->invoke(comp, args, ctx);
+  if (ctx.ErrorCount()) return Fail("call " + op + ": " + ctx.Joined());
+  json answer = Ok();
+  if (m->returnsValue) answer["result"] = result;
+  return answer;
+}
+
+json DriveProtocol::Get(const json& c) {
+  std::string error;
+  Component* comp = ComponentFor(c, error);
+  if (!comp) return Fail("get: " + error);
+  if (!c.contains("field") || !c["field"].is_string()) return Fail("get needs a \"field\"");
+  std::string field = c["field"].get<std::string>();
+  const engine::FieldInfo* f = comp->GetType().FindField(field);
+  if (!f) return Fail("get: " + comp->GetType().name + " has no field " + field);
+  PathWriteContext wc;
+  return Ok({{"value", f->write(static_cast<engine::Object*>(comp), wc)}});
+}
+
+json DriveProtocol::Prefs(const json& c) {
+  if (!c.contains("key") || !c["key"].is_string()) return Fail("prefs needs a \"key\"");
+  std::string key = c["key"].get<std::string>();
+  auto& store = session_.Runtime().Prefs();
+  if (c.value("delete", false)) store.DeleteKey(key);
+  if (c.contains("set")) {
+    const json& v = c["set"];
+    if (v.is_number_integer()) store.SetInt(key, v.get<int>());
+    else if (v.is_number_float()) store.SetFloat(key, v.get<float>());
+    else if (v.is_string()) store.SetString(key, v.get<std::string>());
+    else return Fail("prefs: \"set\" takes an int, a float or a string");
+  }
+  json value = nullptr;
+  if (auto v = store.Get(key)) std::visit([&](auto&& x) { value = x; }, *v);
+  return Ok({{"value", value}});
+}
+
+json DriveProtocol::State() {
+  engine::Runtime& rt = session_.Runtime();
+  engine::Scene* scene = rt.Scenes().GetActiveScene();
+  json s = {{"scene", scene ? scene->name : ""}, {"frame", rt.GetTime().frameCount_}, {"time", rt.GetTime().time_}};
+  engine::ReportState(s);
+  return Ok(s);
+}
+
+json DriveProtocol::LogLines(const json& c) {
+  double since = 0;
+  Number(c, "since", since);
+  auto& mem = session_.Runtime().GetLog().Memory();
+  auto entries = mem.Entries(static_cast<size_t>(std::max(0.0, since)));
+  json lines = json::array();
+  for (auto& e : entries) lines.push_back({{"level", engine::LogLevelName(e.level)}, {"text", e.text}});
+  return Ok({{"lines", lines}, {"next", static_cast<size_t>(std::max(0.0, since)) + entries.size()}});
+}
+
+}  // namespace palvo
