@@ -5,6 +5,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
   TypeOf<ScriptableObject>();
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
+  RegisterPhysicsTypes();
 }
 
 }  // namespace engine
