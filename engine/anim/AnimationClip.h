@@ -61,7 +61,7 @@ class AnimationClip {
   /// Without "length" the clip lasts until its latest key or event.
   /// On failure returns nothing and sets *error to a message naming the field,
   /// e.g. "curves[2].property: expected a string".
-  static std::optional<AnimationClip> FromJson(const nlohmann::json& json, std::string* error);
+  static std::optional<AnimationClip> FromJson(const nlohmann::json& data, std::string* error);
 
  private:
   std::string name_;

@@ -51,7 +51,7 @@ class AnimationCurve {
   /// `[{"time", "value", "inTangent", "outTangent"}, ...]` (tangents optional, 0).
   /// On failure returns nothing and sets *error to a message that starts with `where`
   /// and names the key and field, e.g. "keys[2].time: expected a number".
-  static std::optional<AnimationCurve> FromJson(const nlohmann::json& json, std::string* error,
+  static std::optional<AnimationCurve> FromJson(const nlohmann::json& data, std::string* error,
                                                 std::string_view where = "keys");
 
  private:

@@ -48,7 +48,7 @@ class AnimatorController {
   /// "clip" is a path given to `loader` or a clip object in place (see AnimationClip).
   /// "loop" defaults to the clip's own flag; "default" to the first state.
   /// Errors name the field: "states[1].next: no state named \"Idle\"".
-  static std::optional<AnimatorController> FromJson(const nlohmann::json& json,
+  static std::optional<AnimatorController> FromJson(const nlohmann::json& data,
                                                     const ClipLoader& loader, std::string* error);
 
   size_t StateCount() const { return states_.size(); }

@@ -1,5 +1,6 @@
 #include "engine/object/EngineTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ScriptableObject.h"
 #include "engine/events/Event.h"
 #include "engine/object/Behaviour.h"
@@ -19,6 +20,7 @@ void RegisterEngineTypes() {
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
   RegisterPhysicsTypes();
+  RegisterAnimationTypes();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/anim/AnimationModule.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/object/Behaviour.h"
@@ -46,6 +47,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   templates_->isLoaded = false;
   if (!options_.assetsDir.empty()) assets_ = std::make_unique<AssetDatabase>(*this, options_.assetsDir);
   sceneManager_ = std::make_unique<SceneManager>(*this);
+  // Every run animates and reads clip and controller files without further setup.
+  InstallAnimation(*this);
 }
 
 Runtime::~Runtime() {

@@ -75,6 +75,8 @@ class TypeBuilder {
     f.copy = [member](void* dst, const void* src, CloneContext& ctx) {
       FieldCodec<V>::Copy(Self(dst)->*member, Self(const_cast<void*>(src))->*member, ctx);
     };
+    f.address = [member](void* self) -> void* { return &(Self(self)->*member); };
+    f.valueType = typeid(V);
     info_.fields.push_back(std::move(f));
     return *this;
   }

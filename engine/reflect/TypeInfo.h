@@ -29,6 +29,11 @@ struct FieldInfo {
   std::function<void(void* self, const json& value, ReadContext& ctx)> read;
   std::function<json(const void* self, WriteContext& ctx)> write;
   std::function<void(void* dst, const void* src, CloneContext& ctx)> copy;
+  /// Where a plain member field keeps its value inside `self`, for writers that run every
+  /// frame and must not go through JSON (animation); empty for getter/setter properties.
+  std::function<void*(void* self)> address;
+  /// The C++ type stored at `address`; void for properties.
+  std::type_index valueType = typeid(void);
 };
 
 /// One public operation callable by name with JSON arguments.
