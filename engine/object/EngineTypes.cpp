@@ -2,11 +2,13 @@
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ScriptableObject.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/events/Event.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/vcam/VcamTypes.h"
 
 namespace engine {
 
@@ -21,6 +23,8 @@ void RegisterEngineTypes() {
   TypeOf<PersistentCall>();
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
+  RegisterAudioTypes();
+  RegisterVcamTypes();
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   Application::SetCurrent(&application_);
   Input::SetCurrent(&input_);
   Random::SetCurrent(&random_);
+  haptics_.SetClock([this] { return time_.unscaledTime_; });
+  Haptics::SetCurrent(&haptics_);
   if (options_.seed != 0) random_.Seed(options_.seed);
   else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
@@ -68,6 +70,7 @@ Runtime::~Runtime() {
   Application::SetCurrent(previous_ ? &previous_->application_ : nullptr);
   Input::SetCurrent(previous_ ? &previous_->input_ : nullptr);
   Random::SetCurrent(previous_ ? &previous_->random_ : nullptr);
+  Haptics::SetCurrent(previous_ ? &previous_->haptics_ : nullptr);
 }
 
 Runtime& Runtime::Current() {

@@ -19,6 +19,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -70,6 +71,8 @@ class Runtime {
   Application& GetApplication() { return application_; }
   Input& GetInput() { return input_; }
   Random& GetRandom() { return random_; }
+  /// Haptic pulses of this run, stamped with the unscaled clock.
+  Haptics& GetHaptics() { return haptics_; }
   /// The saved-progress store (prefs.db in the data directory), opened on first use.
   KeyValueStore& Prefs();
   /// Closes the store (its file lock goes with it); the next use opens it again.
@@ -175,6 +178,7 @@ class Runtime {
   Application application_;
   Input input_;
   Random random_;
+  Haptics haptics_;
   std::filesystem::path dataDir_;
   std::unique_ptr<KeyValueStore> prefs_;
   Time time_;

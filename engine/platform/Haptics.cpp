@@ -6,6 +6,18 @@
 
 namespace engine {
 
+namespace {
+Haptics* g_current = nullptr;
+}  // namespace
+
+Haptics& Haptics::Current() {
+  if (g_current) return *g_current;
+  static Haptics process;
+  return process;
+}
+
+void Haptics::SetCurrent(Haptics* haptics) { g_current = haptics; }
+
 const char* HapticKindName(HapticKind kind) {
   switch (kind) {
     case HapticKind::Selection: return "Selection";

@@ -1,7 +1,8 @@
 #pragma once
 // The haptics package: plays short pulses of a few kinds. A desktop has no motor, so
 // every pulse is recorded (tests read the record, the window draws a brief buzz mark
-// from LastPulseTime); a device backend would also drive its vibrator here.
+// from LastPulseTime); a device backend would also drive its vibrator here. Each
+// runtime owns one, stamped with its unscaled clock; Current() reaches it.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -36,6 +37,11 @@ class Haptics {
 
   /// Starts enabled, with a clock of 0 until SetClock gives it one.
   Haptics() = default;
+
+  /// The current runtime's haptics, else a process-wide one (tools, early start-up).
+  static Haptics& Current();
+  /// The runtime installs its haptics here for its lifetime; nullptr restores the process-wide one.
+  static void SetCurrent(Haptics* haptics);
 
   /// Plays one pulse of `kind`. None, a value outside the enumeration (logged as a
   /// warning) and any kind while disabled play nothing.
