@@ -1,9 +1,14 @@
 #include "GameTypes.h"
 
+#include "ads/AdsTypes.h"
+#include "services/ServicesTypes.h"
+
 namespace palvo {
 
 void RegisterGameTypes() {
   // Each subsystem adds its registration call here.
+  Vantor::AppSDK::Services::RegisterServicesTypes();
+  Vantor::AppSDK::Services::Ads::RegisterAdsTypes();
 }
 
 }  // namespace palvo
