@@ -1,6 +1,7 @@
 #include "GameTypes.h"
 
 #include "ads/AdsTypes.h"
+#include "core/CoreTypes.h"
 #include "services/ServicesTypes.h"
 
 namespace palvo {
@@ -9,6 +10,7 @@ void RegisterGameTypes() {
   // Each subsystem adds its registration call here.
   Vantor::AppSDK::Services::RegisterServicesTypes();
   Vantor::AppSDK::Services::Ads::RegisterAdsTypes();
+  Vantor::Casual::SDK::RegisterCoreTypes();
 }
 
 }  // namespace palvo
