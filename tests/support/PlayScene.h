@@ -21,6 +21,8 @@
 #include "engine/ui/UiSystem.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
+#include "services/VantorAbTestManager.h"
+#include "skins/SkinsController.h"
 #include "support/TestRuntime.h"
 
 namespace palvo_test {
@@ -55,7 +57,7 @@ class PlayScene {
   engine::Runtime& rt() { return t->rt; }
   void Frames(int n) { t->Frames(n); }
   void Seconds(double s) { t->Seconds(s); }
-  bool Logged(engine::LogLevel level, const std::string& fragment) { return t->Logged(level, fragment); }
+  bool Logged(engine::LogLevel at, const std::string& fragment) { return t->Logged(at, fragment); }
 
   /// The awake, never started game manager; GameOver is clear (the level plays).
   GameManager& Hub() {
@@ -67,6 +69,38 @@ class PlayScene {
       hub->OnGameStateChanged.AddListener([this](GameState s) { states.push_back(s); });
     }
     return *hub;
+  }
+
+  /// Makes the shipped control cohort the active one and hands it to the hub (without
+  /// starting it). Returns its common record, which the test may change.
+  Vantor::Casual::SDK::CommonGameConfig& SettleCohort() {
+    auto& assets = rt().Assets();
+    Vantor::Casual::SDK::CohortData cohort;
+    cohort.CohortName = "Control";
+    auto* common = assets.Load<Vantor::Casual::SDK::CommonGameConfig>("config/common_control");
+    cohort.MainPreset = common;
+    cohort.SpecificPreset = assets.Load<Vantor::Casual::SDK::SpecificConfigurationProfile>("config/specific_control");
+    cohort.LevelsPreset = assets.Load<Vantor::Casual::SDK::LevelsPreset>("config/levels_script_tests");
+    cohort.PrizeMachinePreset = assets.Load<Vantor::Casual::SDK::Mechanics::PrizeMachinePreset>("config/prize_machine");
+    Vantor::AppSDK::VantorAbTestManager::InitializeCohorts_RemoteGenerating({cohort});
+    Hub().InitializeGameProfile({});
+    return *common;
+  }
+
+  /// The skins controller with its player root, on `preset` (the shipped catalogue by default).
+  Vantor::Casual::SDK::SkinsController& Skins(Vantor::Casual::SDK::SkinsConfigurationPreset* preset = nullptr) {
+    if (!skins) {
+      Hub();
+      playerRoot = rt().CreateGameObject("PlayerRoot");
+      auto* go = rt().CreateGameObject("SkinsController");
+      go->SetActive(false);  // wakes with its references set, as a loaded one does
+      skins = go->AddComponent<Vantor::Casual::SDK::SkinsController>();
+      skins->PlayerRootObj = &playerRoot->transform();
+      go->SetActive(true);
+    }
+    skins->SkinsPreset =
+        preset ? preset : rt().Assets().Load<Vantor::Casual::SDK::SkinsConfigurationPreset>("config/skins_preset");
+    return *skins;
   }
 
   /// A copy of a template of the assets at `position`.
@@ -140,6 +174,8 @@ class PlayScene {
   engine::Joystick* joystick = nullptr;
   engine::GameObject* levelRoot = nullptr;
   LevelController* level = nullptr;
+  Vantor::Casual::SDK::SkinsController* skins = nullptr;
+  engine::GameObject* playerRoot = nullptr;
 
  private:
   static constexpr int kFinger = 3;
