@@ -135,14 +135,16 @@ TEST_F(StageScriptsTest, HouseScriptBuildsEachHouseAndFinishesAtStagesCount) {
     EXPECT_FALSE(sites[i].base->activeSelf());
     EXPECT_FALSE(player->IsHoldingObject());
     EXPECT_TRUE(sites[i].walker->_moveStarted);
-    if (i + 1 < 3) EXPECT_FALSE(sites[i + 1].walker->_moveStarted);
+    if (i + 1 < 3) {
+      EXPECT_FALSE(sites[i + 1].walker->_moveStarted);
+    }
     if (i < 2) {
       s.Seconds(0.3);
       EXPECT_FALSE(s.hub->GameOver) << "no finish before the third house";
     }
   }
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(rain)) << "the rain is removed at the finish";
   EXPECT_GT(SecondsToWin(), 0.f);
+  EXPECT_FALSE(engine::Ref<engine::GameObject>(rain)) << "the rain is removed at the finish";
 }
 
 TEST(StageScriptsHouseTest, WithTheDefaultStagesCountTheFirstDeliveryFinishes) {
