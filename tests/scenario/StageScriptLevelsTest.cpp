@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/loop/Time.h"
 #include "support/LevelScene.h"
 
 namespace {
@@ -25,5 +26,29 @@ TEST_P(StageScriptLevelsTest, TheBotWinsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StageScriptLevelsTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& p) { return "Script" + std::to_string(p.param); });
+
+}  // namespace
+
+namespace {
+
+// The boulder level left alone after one touch: the group marches on the town, attacks,
+// the townsfolk die and the level fails; the player stays on the same level.
+TEST(EnemyLevelTest, LeftAloneTheGroupReachesTheTownAndTheLevelFails) {
+  LevelScene s;
+  s.Start(5);
+  const int levelBefore = s.gm->CurrentLevel;
+  engine::Input& input = s.rt().GetInput();
+  input.PointerDown(1, {270, 700});
+  s.t->Frames(1);
+  input.PointerUp(1, {270, 700});
+  for (int i = 0; i < 60 * 20 && !s.ended; ++i) s.t->Frames(1);
+  ASSERT_TRUE(s.ended.has_value()) << "the group never reached the town";
+  EXPECT_EQ(*s.ended, GameState::Fail);
+  EXPECT_GT(engine::Time::time(), 8.f) << "it marched all the way";
+  for (auto& c : s.Level()->GetDefaultCharacters())
+    EXPECT_EQ(c->_characterAnimator->CurrentStateName(), "Death1") << c->gameObject().name();
+  EXPECT_EQ(s.gm->CurrentLevel, levelBefore);
+  EXPECT_EQ(s.Level()->_levelSubcontroller->_currentStage, 0);
+}
 
 }  // namespace
