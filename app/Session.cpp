@@ -7,6 +7,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/object/EngineTypes.h"
+#include "engine/object/StandardModules.h"
 
 #ifndef PALVO_DEFAULT_ASSETS
 #define PALVO_DEFAULT_ASSETS "assets"
@@ -43,6 +44,8 @@ bool Session::Start() {
   auto& app = runtime_->GetApplication();
   app.SetEditor(options_.editor);
   if (!options_.language.empty()) app.SetLanguageOverride(options_.language);
+  // Headless runs (and the drive protocol without a window) open no devices.
+  engine::InstallStandardModules(*runtime_, options_.headless || options_.validateAssets);
 
   startScene_ = options_.scene;
   if (startScene_.empty()) startScene_ = runtime_->Assets().Exists("scenes/preloader") ? "preloader" : "main_scene";

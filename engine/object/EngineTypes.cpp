@@ -22,8 +22,8 @@ void RegisterEngineTypes() {
   TypeOf<ScriptableObject>();
   TypeOf<TextAsset>();
   TypeOf<PersistentCall>();
-  RegisterPhysicsTypes();
   RegisterAnimationTypes();
+  RegisterPhysicsTypes();
   RegisterAudioTypes();
   RegisterVcamTypes();
   RegisterUiTypes();

@@ -1,8 +1,10 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -44,6 +46,19 @@ void MeshData::RecalculateNormals() {
     float len = glm::length(n);
     n = len > 0 ? n / len : glm::vec3(0, 1, 0);
   }
+}
+
+void MeshData::BoundingSphere(glm::vec3& centre, float& radius) const {
+  centre = glm::vec3(0);
+  radius = 0;
+  if (positions.empty()) return;
+  glm::vec3 lo = positions[0], hi = positions[0];
+  for (const glm::vec3& p : positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  centre = (lo + hi) * 0.5f;
+  for (const glm::vec3& p : positions) radius = std::max(radius, glm::distance(p, centre));
 }
 
 void MeshData::Append(const MeshData& other) {

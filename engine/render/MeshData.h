@@ -26,6 +26,10 @@ struct MeshData {
   /// Smooth normals from the triangles (area weighted), replacing any there were.
   void RecalculateNormals();
 
+  /// A sphere around every vertex (centre of the bounding box, farthest vertex); the
+  /// renderer skips meshes whose sphere is out of view.
+  void BoundingSphere(glm::vec3& centre, float& radius) const;
+
   /// Appends `other` (its indices shifted), for composing simple models from primitives.
   void Append(const MeshData& other);
 };

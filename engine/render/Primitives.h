@@ -23,10 +23,10 @@ enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
 class Primitives {
  public:
   static MeshData Cube();
-  static MeshData Sphere(int segments = 24, int rings = 16);
-  static MeshData Capsule(int segments = 24, int ringsPerCap = 8);
-  static MeshData Cylinder(int segments = 24);
-  static MeshData Cone(int segments = 24);
+  static MeshData Sphere(int segments = 16, int rings = 12);
+  static MeshData Capsule(int segments = 16, int ringsPerCap = 4);
+  static MeshData Cylinder(int segments = 16);
+  static MeshData Cone(int segments = 16);
   static MeshData Plane(int cells = 10);
   static MeshData Quad();
 

@@ -55,7 +55,7 @@ class RenderBackend {
   /// (0, 0) for a missing render texture.
   virtual glm::ivec2 TargetSize(RenderTarget target) const = 0;
 
-  /// Starts a frame for a window drawable of this size (pixels).
+  /// Starts a frame for a window drawable of this size (pixels: Window::DrawableSize).
   virtual void BeginFrame(int windowWidth, int windowHeight) = 0;
   virtual void DrawScene(const SceneView& view, std::span<const DrawItem> items,
                          std::span<const Billboard> billboards) = 0;

@@ -38,19 +38,26 @@ constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance.
+layout(location = 3) in mat4 iModel;         // 3..6
+layout(location = 7) in mat3 iNormalMatrix;  // 7..9
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;  // offset xy, scale zw
+layout(location = 12) in float iLit;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;  // offset xy, scale zw
 out vec3 vNormal;
 out vec2 vUv;
 out float vDepth;
+flat out vec4 vColor;
+flat out float vLit;
 void main() {
-  vec4 eye = uView * (uModel * vec4(aPosition, 1.0));
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+  vec4 eye = uView * (iModel * vec4(aPosition, 1.0));
+  vNormal = iNormalMatrix * aNormal;
+  vUv = aUv * iUvTransform.zw + iUvTransform.xy;
   vDepth = abs(eye.z);
+  vColor = iColor;
+  vLit = iLit;
   gl_Position = uProjection * eye;
 }
 )";
@@ -59,18 +66,20 @@ constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in float vDepth;
+flat in vec4 vColor;
+flat in float vLit;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform float uLit;
+uniform bool uTextured;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * texture(uTexture, vUv);
-  if (base.a < 0.004) discard;
+  // No discard: blended draws write no depth, and without one llvmpipe and tiled GPUs
+  // can test depth before shading.
+  vec4 base = uTextured ? vColor * texture(uTexture, vUv) : vColor;
   vec3 rgb = base.rgb;
-  if (uLit > 0.5) {
+  if (vLit > 0.5) {
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
   }
@@ -82,14 +91,17 @@ constexpr const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
+flat out float vTextured;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vTextured = aTextured;
   vDepth = abs((uView * vec4(aPosition, 1.0)).z);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -99,11 +111,12 @@ constexpr const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
+flat in float vTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  vec4 c = vColor * texture(uTexture, vUv);
-  if (c.a < 0.004) discard;
+  // Plain quads ignore the bound texture, so they can share a draw with textured ones.
+  vec4 c = vTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
   fragColor = vec4(mix(uFogColor, c.rgb, FogFactor(vDepth)), c.a);
 }
 )";
@@ -171,8 +184,8 @@ struct FogUniforms {
 
 struct LitProgram {
   GLuint program = 0;
-  GLint model = -1, view = -1, projection = -1, normalMatrix = -1, uvTransform = -1;
-  GLint texture = -1, color = -1, lit = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+  GLint view = -1, projection = -1;
+  GLint texture = -1, textured = -1, lightDirection = -1, lightColor = -1, ambient = -1;
   FogUniforms fog;
 };
 
@@ -188,10 +201,21 @@ struct MeshVertex {
   glm::vec3 normal;
   glm::vec2 uv;
 };
+// What a mesh instance carries to the shader; one per draw item.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  glm::vec4 color;
+  glm::vec4 uvTransform;
+  float lit;
+};
+constexpr GLuint kInstanceFirstLocation = 3;
+
 struct SpriteVertex {
   glm::vec3 position;
   glm::vec2 uv;
   glm::u8vec4 color;
+  float textured;
 };
 
 // Every target is drawn upside down (clip-space y negated) so that its first row in
@@ -213,6 +237,8 @@ struct GlRenderBackend::Impl {
   struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    glm::vec3 centre{0};  // bounding sphere, mesh space
+    float radius = 0;
   };
   struct Texture {
     GLuint name = 0;
@@ -225,6 +251,7 @@ struct GlRenderBackend::Impl {
   };
 
   Window* window = nullptr;
+  GlFrameStats stats;
   HandlePool<Mesh> meshes;
   HandlePool<Texture> textures;
   HandlePool<Target> targets;
@@ -237,7 +264,27 @@ struct GlRenderBackend::Impl {
   size_t spriteQuadCapacity = 0;
   GLint maxTextureSize = 0;
   std::vector<SpriteVertex> spriteVertices;
-  std::vector<size_t> blended;
+  GLuint instanceVbo = 0;
+  // One pass's mesh draws: the instances in drawing order, in runs drawn by one call each.
+  struct Run {
+    size_t first = 0;
+    size_t count = 0;
+    const Mesh* mesh = nullptr;
+    GLuint texture = 0;
+    bool blended = false;
+    bool cullBack = true;
+    bool mirrored = false;
+  };
+  struct Keyed {
+    size_t index;
+    const Mesh* mesh;
+    GLuint texture;
+    bool blended, cullBack, mirrored;
+    float depth;
+  };
+  std::vector<Keyed> keyed;
+  std::vector<MeshInstance> instances;
+  std::vector<Run> runs;
   std::vector<uint64_t> reported;
   bool reportedGlError = false;
 
@@ -368,41 +415,155 @@ struct GlRenderBackend::Impl {
     }
   }
 
-  void DrawMesh(const DrawItem& item, const Mesh& mesh, GLuint texture, const glm::mat4& view,
-                GLenum& frontFace, int& culling) {
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    // Mirroring transforms (a negative scale, a left-handed camera) turn the winding
-    // over; front faces follow the determinant so culling stays right either way. The
-    // base winding is clockwise because every target is drawn flipped.
-    GLenum wanted = glm::determinant(glm::mat3(view * item.model)) < 0 ? GL_CCW : GL_CW;
-    if (wanted != frontFace) {
-      glFrontFace(wanted);
-      frontFace = wanted;
+  // Points the instance attributes of the bound mesh VAO at the run's first instance
+  // (GL 3.3 has no base instance, so the offset goes into the pointers).
+  static void PointInstances(size_t firstInstance) {
+    auto base = firstInstance * sizeof(MeshInstance);
+    auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kInstanceFirstLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(kInstanceFirstLocation + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(kInstanceFirstLocation + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kInstanceFirstLocation + 8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uvTransform)));
+    glVertexAttribPointer(kInstanceFirstLocation + 9, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, lit)));
+  }
+
+  static void EnableInstanceAttributes() {
+    for (GLuint l = kInstanceFirstLocation; l < kInstanceFirstLocation + 10; ++l) {
+      glEnableVertexAttribArray(l);
+      glVertexAttribDivisor(l, 1);
     }
-    int cull = item.cullBack ? 1 : 0;
-    if (cull != culling) {
-      if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
-      culling = cull;
+  }
+
+  // Sorts and groups a pass's items: opaque ones by what they share (mesh, texture,
+  // culling, winding) so each group is one instanced draw; blended ones back to front.
+  void BuildRuns(std::span<const DrawItem> items, const glm::mat4& view, const glm::mat4& projection) {
+    runs.clear();
+    instances.clear();
+    keyed.clear();
+    // The view's six planes (Gribb and Hartmann), world space, normalised.
+    glm::mat4 vp = projection * view;
+    glm::vec4 rows[4] = {glm::vec4(vp[0][0], vp[1][0], vp[2][0], vp[3][0]),
+                         glm::vec4(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
+                         glm::vec4(vp[0][2], vp[1][2], vp[2][2], vp[3][2]),
+                         glm::vec4(vp[0][3], vp[1][3], vp[2][3], vp[3][3])};
+    glm::vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                           rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (glm::vec4& p : planes) {
+      float len = glm::length(glm::vec3(p));
+      if (len > 0) p /= len;
     }
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(lit.color, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform4f(lit.uvTransform, item.uvOffset.x, item.uvOffset.y, item.uvScale.x, item.uvScale.y);
-    glUniform1f(lit.lit, item.lit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& item = items[i];
+      const Mesh* mesh = meshes.Get(item.mesh.id);
+      if (!mesh) {
+        Skip('m', item.mesh.id, "mesh");
+        continue;
+      }
+      const GLuint* texture = TextureName(item.texture);
+      if (!texture) continue;
+      glm::vec3 centre(item.model * glm::vec4(mesh->centre, 1));
+      float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                              glm::length(glm::vec3(item.model[2]))});
+      float radius = mesh->radius * scale;
+      bool outside = false;
+      for (const glm::vec4& p : planes) outside = outside || glm::dot(glm::vec3(p), centre) + p.w < -radius;
+      if (outside) {
+        ++stats.meshesCulled;
+        continue;
+      }
+      ++stats.meshesDrawn;
+      glm::mat4 modelView = view * item.model;
+      // Mirroring transforms (a negative scale, a left-handed camera) turn the winding over.
+      bool mirrored = glm::determinant(glm::mat3(modelView)) < 0;
+      keyed.push_back({i, mesh, *texture, IsBlended(item), item.cullBack, mirrored, modelView[3].z});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      if (a.blended != b.blended) return !a.blended;
+      if (a.blended) return a.depth < b.depth;  // farthest (most negative eye z) first
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.texture != b.texture) return a.texture < b.texture;
+      if (a.cullBack != b.cullBack) return a.cullBack;
+      if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+      return a.depth > b.depth;  // nearest first, so hidden fragments fail the depth test early
+    });
+    for (const Keyed& k : keyed) {
+      const DrawItem& item = items[k.index];
+      instances.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), item.color,
+                           {item.uvOffset.x, item.uvOffset.y, item.uvScale.x, item.uvScale.y},
+                           item.lit ? 1.0f : 0.0f});
+      Run* last = runs.empty() ? nullptr : &runs.back();
+      if (last && last->mesh == k.mesh && last->texture == k.texture && last->blended == k.blended &&
+          last->cullBack == k.cullBack && last->mirrored == k.mirrored) {
+        ++last->count;
+      } else {
+        runs.push_back({instances.size() - 1, 1, k.mesh, k.texture, k.blended, k.cullBack, k.mirrored});
+      }
+    }
   }
 
   static bool IsBlended(const DrawItem& item) { return item.transparent || item.color.a < 0.999f; }
 
-  static void AppendQuad(std::vector<SpriteVertex>& out, const glm::vec3 corners[4], glm::vec4 uv,
-                         glm::u8vec4 color) {
+  // A run of sprite quads drawn in one call: same clip, and one texture for those that
+  // have one (plain quads fit in any run).
+  struct SpriteRun {
+    size_t first = 0;
+    size_t count = 0;
+    GLuint texture = 0;  // 0 while the run holds only plain quads
+    bool clipped = false;
+    PixelRect clip;
+  };
+  std::vector<SpriteRun> spriteRuns;
+
+  // Appends a quad and files it into a run; false (nothing appended) for a missing texture.
+  bool AppendQuad(const glm::vec3 corners[4], glm::vec4 uv, Color color, TextureHandle handle,
+                  const std::optional<PixelRect>& clip) {
+    GLuint texture = 0;
+    if (handle) {
+      const GLuint* name = TextureName(handle);
+      if (!name) return false;
+      texture = *name;
+    }
+    glm::u8vec4 bytes = ToBytes(color);
+    float textured = texture ? 1.0f : 0.0f;
     // Corners run top-left, bottom-left, bottom-right, top-right.
-    out.push_back({corners[0], {uv.x, uv.y}, color});
-    out.push_back({corners[1], {uv.x, uv.w}, color});
-    out.push_back({corners[2], {uv.z, uv.w}, color});
-    out.push_back({corners[3], {uv.z, uv.y}, color});
+    spriteVertices.push_back({corners[0], {uv.x, uv.y}, bytes, textured});
+    spriteVertices.push_back({corners[1], {uv.x, uv.w}, bytes, textured});
+    spriteVertices.push_back({corners[2], {uv.z, uv.w}, bytes, textured});
+    spriteVertices.push_back({corners[3], {uv.z, uv.y}, bytes, textured});
+    size_t quad = spriteVertices.size() / 4 - 1;
+    if (!spriteRuns.empty()) {
+      SpriteRun& run = spriteRuns.back();
+      bool sameClip = run.clipped == clip.has_value() && (!clip || run.clip == *clip);
+      if (sameClip && (texture == 0 || run.texture == 0 || run.texture == texture)) {
+        if (texture) run.texture = texture;
+        ++run.count;
+        return true;
+      }
+    }
+    spriteRuns.push_back({quad, 1, texture, clip.has_value(), clip.value_or(PixelRect{})});
+    return true;
+  }
+
+  void DrawSpriteRuns(const GlTarget& target) {
+    UploadSprites();
+    for (const SpriteRun& run : spriteRuns) {
+      if (run.clipped) {
+        // Whole pixels; GL keeps a pixel when its centre is inside.
+        auto x0 = static_cast<GLint>(std::lround(run.clip.x)), y0 = static_cast<GLint>(std::lround(run.clip.y));
+        auto x1 = static_cast<GLint>(std::lround(run.clip.Right())), y1 = static_cast<GLint>(std::lround(run.clip.Bottom()));
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+      } else {
+        glScissor(0, 0, target.width, target.height);
+      }
+      glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white);
+      DrawSpriteRange(run.first, run.count);
+      ++stats.drawCalls;
+    }
   }
 };
 
@@ -432,14 +593,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
     return nullptr;
   }
   GLuint p = lit.program;
-  lit.model = glGetUniformLocation(p, "uModel");
   lit.view = glGetUniformLocation(p, "uView");
   lit.projection = glGetUniformLocation(p, "uProjection");
-  lit.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-  lit.uvTransform = glGetUniformLocation(p, "uUvTransform");
   lit.texture = glGetUniformLocation(p, "uTexture");
-  lit.color = glGetUniformLocation(p, "uColor");
-  lit.lit = glGetUniformLocation(p, "uLit");
+  lit.textured = glGetUniformLocation(p, "uTextured");
   lit.lightDirection = glGetUniformLocation(p, "uLightDirection");
   lit.lightColor = glGetUniformLocation(p, "uLightColor");
   lit.ambient = glGetUniformLocation(p, "uAmbient");
@@ -453,6 +610,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
   const uint8_t white[4] = {255, 255, 255, 255};
   impl->white = Impl::MakeTexture(1, 1, white, {false, true});
 
+  glGenBuffers(1, &impl->instanceVbo);
   glGenVertexArrays(1, &impl->spriteVao);
   glGenBuffers(1, &impl->spriteVbo);
   glGenBuffers(1, &impl->spriteEbo);
@@ -467,6 +625,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
                         reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<const void*>(offsetof(SpriteVertex, textured)));
   impl->EnsureSpriteCapacity(1024);
   glBindVertexArray(0);
   Log::Info(fmt::format("GL: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -492,6 +653,7 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteVertexArrays(1, &m.spriteVao);
   glDeleteBuffers(1, &m.spriteVbo);
   glDeleteBuffers(1, &m.spriteEbo);
+  glDeleteBuffers(1, &m.instanceVbo);
   glDeleteProgram(m.lit.program);
   glDeleteProgram(m.sprite.program);
 }
@@ -539,8 +701,12 @@ MeshHandle GlRenderBackend::CreateMesh(const MeshData& data) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  glBindBuffer(GL_ARRAY_BUFFER, impl_->instanceVbo);
+  Impl::EnableInstanceAttributes();
+  Impl::PointInstances(0);
   glBindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  data.BoundingSphere(mesh.centre, mesh.radius);
   return {impl_->meshes.Insert(mesh)};
 }
 
@@ -619,9 +785,12 @@ glm::ivec2 GlRenderBackend::TargetSize(RenderTarget target) const {
 // ---------------------------------------------------------------------------------------
 // Frames
 
+const GlFrameStats& GlRenderBackend::FrameStats() const { return impl_->stats; }
+
 void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   Impl& m = *impl_;
   m.window->MakeCurrent();
+  m.stats = {};
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
   if (m.backBuffer.fbo && m.backBuffer.width == windowWidth && m.backBuffer.height == windowHeight) return;
@@ -683,53 +852,54 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   m.lit.fog.Set(&view.fog);
   glActiveTexture(GL_TEXTURE0);
 
-  GLenum frontFace = GL_CW;
-  glFrontFace(frontFace);
-  int culling = 1;
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  Impl::SetBlending(false);
-  m.blended.clear();
-  for (size_t i = 0; i < items.size(); ++i) {
-    const DrawItem& item = items[i];
-    if (Impl::IsBlended(item)) {
-      m.blended.push_back(i);
-      continue;
-    }
-    const Impl::Mesh* mesh = m.meshes.Get(item.mesh.id);
-    if (!mesh) {
-      m.Skip('m', item.mesh.id, "mesh");
-      continue;
-    }
-    const GLuint* texture = m.TextureName(item.texture);
-    if (!texture) continue;
-    m.DrawMesh(item, *mesh, *texture, view.view, frontFace, culling);
+  m.BuildRuns(items, view.view, view.projection);
+  if (!m.instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    auto bytes = static_cast<GLsizeiptr>(m.instances.size() * sizeof(MeshInstance));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.instances.data());
   }
-
-  if (!m.blended.empty()) {
-    // Back to front by the eye depth of each item's origin.
-    std::sort(m.blended.begin(), m.blended.end(), [&](size_t a, size_t b) {
-      float za = (view.view * items[a].model[3]).z, zb = (view.view * items[b].model[3]).z;
-      return za < zb;
-    });
-    Impl::SetBlending(true);
-    glDepthMask(GL_FALSE);
-    for (size_t i : m.blended) {
-      const DrawItem& item = items[i];
-      const Impl::Mesh* mesh = m.meshes.Get(item.mesh.id);
-      if (!mesh) {
-        m.Skip('m', item.mesh.id, "mesh");
-        continue;
-      }
-      const GLuint* texture = m.TextureName(item.texture);
-      if (!texture) continue;
-      m.DrawMesh(item, *mesh, *texture, view.view, frontFace, culling);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  Impl::SetBlending(false);
+  bool blending = false, culling = true, texturing = false;
+  glUniform1i(m.lit.textured, 0);
+  GLenum frontFace = 0;
+  for (const Impl::Run& run : m.runs) {
+    if (run.blended != blending) {
+      Impl::SetBlending(run.blended);
+      glDepthMask(run.blended ? GL_FALSE : GL_TRUE);
+      blending = run.blended;
     }
+    if (run.cullBack != culling) {
+      if (run.cullBack) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+      culling = run.cullBack;
+    }
+    // Every target is drawn flipped, so outward faces wind clockwise on screen unless a
+    // mirroring transform has turned them over once more.
+    GLenum wanted = run.mirrored ? GL_CCW : GL_CW;
+    if (wanted != frontFace) {
+      glFrontFace(wanted);
+      frontFace = wanted;
+    }
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    // Flat colour skips the texture fetch, which is much of a software rasteriser's work.
+    bool textured = run.texture != m.white;
+    if (textured != texturing) {
+      glUniform1i(m.lit.textured, textured ? 1 : 0);
+      texturing = textured;
+    }
+    glBindVertexArray(run.mesh->vao);
+    Impl::PointInstances(run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+    ++m.stats.drawCalls;
   }
 
   // Billboards.
   if (!billboards.empty()) {
     m.spriteVertices.clear();
+    m.spriteRuns.clear();
     m.EnsureSpriteCapacity(billboards.size());
     glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
@@ -738,9 +908,8 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       glm::vec3 r = (right * c - up * s) * (b.size * 0.5f);
       glm::vec3 u = (right * s + up * c) * (b.size * 0.5f);
       const glm::vec3 corners[4] = {b.position - r + u, b.position - r - u, b.position + r - u, b.position + r + u};
-      Impl::AppendQuad(m.spriteVertices, corners, b.uv, ToBytes(b.color));
+      m.AppendQuad(corners, b.uv, b.color, b.texture, std::nullopt);
     }
-    m.UploadSprites();
     glUseProgram(m.sprite.program);
     glm::mat4 viewProjection = projection * view.view;
     glUniformMatrix4fv(m.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -750,15 +919,12 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
     Impl::SetBlending(true);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    size_t runStart = 0;
-    for (size_t i = 1; i <= billboards.size(); ++i) {
-      if (i < billboards.size() && billboards[i].texture == billboards[runStart].texture) continue;
-      if (const GLuint* texture = m.TextureName(billboards[runStart].texture)) {
-        glBindTexture(GL_TEXTURE_2D, *texture);
-        m.DrawSpriteRange(runStart, i - runStart);
-      }
-      runStart = i;
+    // Billboards keep to the viewport: their runs carry no clip of their own.
+    for (auto& run : m.spriteRuns) {
+      run.clipped = true;
+      run.clip = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh)};
     }
+    m.DrawSpriteRuns(*target);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -776,6 +942,7 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   Impl::SetBlending(true);
 
   m.spriteVertices.clear();
+  m.spriteRuns.clear();
   m.EnsureSpriteCapacity(quads.size());
   for (const UiQuad& q : quads) {
     const PixelRect& r = q.rect;
@@ -789,9 +956,8 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
         p = {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c, 0};
       }
     }
-    Impl::AppendQuad(m.spriteVertices, corners, q.uv, ToBytes(q.color));
+    m.AppendQuad(corners, q.uv, q.color, q.texture, q.clip);
   }
-  m.UploadSprites();
   glUseProgram(m.sprite.program);
   glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(target->width), 0.0f, static_cast<float>(target->height), -1.0f, 1.0f);
   glUniformMatrix4fv(m.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
@@ -800,30 +966,7 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   m.sprite.fog.Set(nullptr);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_SCISSOR_TEST);
-
-  auto sameBatch = [](const UiQuad& a, const UiQuad& b) {
-    if (a.texture != b.texture || a.clip.has_value() != b.clip.has_value()) return false;
-    return !a.clip || *a.clip == *b.clip;
-  };
-  size_t runStart = 0;
-  for (size_t i = 1; i <= quads.size(); ++i) {
-    if (i < quads.size() && sameBatch(quads[i], quads[runStart])) continue;
-    const UiQuad& first = quads[runStart];
-    if (const GLuint* texture = m.TextureName(first.texture)) {
-      if (first.clip) {
-        // Round outwards to whole pixels; GL keeps a pixel when its centre is inside.
-        const PixelRect& c = *first.clip;
-        auto x0 = static_cast<GLint>(std::lround(c.x)), y0 = static_cast<GLint>(std::lround(c.y));
-        auto x1 = static_cast<GLint>(std::lround(c.Right())), y1 = static_cast<GLint>(std::lround(c.Bottom()));
-        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-      } else {
-        glScissor(0, 0, target->width, target->height);
-      }
-      glBindTexture(GL_TEXTURE_2D, *texture);
-      m.DrawSpriteRange(runStart, i - runStart);
-    }
-    runStart = i;
-  }
+  m.DrawSpriteRuns(*target);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

@@ -4,6 +4,8 @@
 // BeginFrame, copied to the window at EndFrame. So the window reads back like any
 // target, hidden or not, and all targets keep their top row first in memory.
 //
+// Meshes whose bounding sphere is outside the view are skipped; the rest are grouped by
+// mesh and texture and drawn instanced.
 // Meshes: Lambert diffuse from one directional light plus ambient, optional texture with
 // a uv transform, fog (linear or exponential) by eye depth. Blended meshes (alpha below
 // 1 or marked transparent) draw after opaque ones, back to front, then billboards.
@@ -15,6 +17,13 @@
 namespace engine {
 
 class Window;
+
+/// What the last frame cost, for benchmarks and tests.
+struct GlFrameStats {
+  int drawCalls = 0;   // mesh, billboard and UI draws together
+  int meshesDrawn = 0; // mesh instances inside the view
+  int meshesCulled = 0;// mesh instances skipped as out of view
+};
 
 class GlRenderBackend final : public RenderBackend {
  public:
@@ -47,6 +56,9 @@ class GlRenderBackend final : public RenderBackend {
   void EndFrame() override;
   Image ReadPixels(RenderTarget target) override;
   void Finish() override;
+
+  /// Counts since the last BeginFrame.
+  const GlFrameStats& FrameStats() const;
 
   /// The renderer string of the context ("llvmpipe (LLVM 15.0.6, 256 bits)"), for logs.
   const char* RendererName() const;

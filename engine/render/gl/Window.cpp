@@ -9,6 +9,13 @@
 
 #include "engine/platform/Log.h"
 
+// Read by LeakSanitizer in sanitizer builds (and by nothing otherwise): libdbus, which
+// SDL opens for screen-saver and input-method services, keeps a buffer for the life of
+// the process that it never frees. Weak, so another part of the program may bring its own.
+extern "C" __attribute__((weak, used, visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace engine {
 namespace {
 
@@ -26,7 +33,8 @@ std::string KeyName(SDL_Keycode key) {
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   // Touches arrive as touch events; SDL's mouse copies of them would count twice.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Video stays up once started, for the rest of the process (see ~Window).
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(fmt::format("Window: cannot start video: {}", SDL_GetError()));
     return nullptr;
   }
@@ -45,14 +53,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
                                            std::max(options.height, 1), flags);
   if (!sdlWindow) {
     Log::Error(fmt::format("Window: cannot create a window: {}", SDL_GetError()));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (!context) {
     Log::Error(fmt::format("Window: cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
     SDL_DestroyWindow(sdlWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   if (!options.hidden) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -67,7 +73,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(Sdl(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video subsystem is left running: shutting it down unloads the X libraries and
+  // D-Bus it opened without freeing all they hold, and a later window (the next test, a
+  // restarted run) would only start it again.
 }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_)); }

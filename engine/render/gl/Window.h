@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, or a hidden one for
 // rendering off screen (screenshots and GL tests under a virtual display).
-// Creating one starts SDL's video subsystem; destroying it stops it again.
+// The first one starts SDL's video subsystem, which then stays up until the process ends.
 #include <functional>
 #include <memory>
 #include <string>

@@ -34,14 +34,20 @@ TEST_F(BodiesTest, MovePositionIntoAWallStopsAtTheWallAndFrozenRotationStays) {
   capsule->SetHeight(2.0f);
   auto* rb = player->AddComponent<Rigidbody>();
   rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
-  player->AddComponent<FixedStepper>()->step = [rb] {
-    rb->MovePosition(rb->position() + glm::vec3(4, 0, 0) * 0.02f);
+  // The player's physics step: move the body, face the way through the transform.
+  player->AddComponent<FixedStepper>()->step = [rb, player] {
+    const glm::vec3 d(1, 0, 0);
+    rb->MovePosition(rb->position() + d * 4.0f * 0.02f);
+    player->transform().LookAt(rb->position() + d);
   };
   Seconds(2.5);
   EXPECT_NEAR(Position(player).x, 2.0f, 0.06f);  // the capsule's side against the face
   EXPECT_NEAR(Position(player).y, 1.0f, 0.05f);
-  const glm::quat q = player->transform().rotation();
-  EXPECT_NEAR(std::abs(q.w), 1.0f, 1e-4f) << "frozen rotation turned";
+  // Facing +x as the transform was told; contacts with the wall turned nothing.
+  const glm::vec3 forward = player->transform().forward();
+  EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(player->transform().up().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(rb->rotation().w, player->transform().rotation().w, 1e-6f);
 }
 
 TEST_F(BodiesTest, ABodyAddedAtRunTimeTakesInTheCollidersAlreadyThereAndFalls) {

@@ -89,6 +89,8 @@ struct HandlerCase {
   Calls heard;
 };
 
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
+
 class EntryHandlerTest : public PhysicsScene, public ::testing::WithParamInterface<HandlerCase> {};
 
 TEST_P(EntryHandlerTest, WhatAHandlerDestroysOrDeactivatesHearsNoMore) {

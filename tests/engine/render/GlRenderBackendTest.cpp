@@ -2,6 +2,7 @@
 // Needs a display (run under xvfb-run); skipped without one.
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -122,6 +123,73 @@ TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
   EXPECT_TRUE(backend_->ReadPixels(RenderTarget::Texture(rt)).Empty());
 }
 
+TEST_F(GlRenderBackendTest, SceneIntoARenderTextureKeepsAClearBackgroundTransparent) {
+  RenderTextureHandle rt = backend_->CreateRenderTexture(40, 40);
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  SceneView view = ClearView({0, 0, 0, 0}, RenderTarget::Texture(rt));
+  view.view = glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+  DrawItem item;
+  item.mesh = cube;
+  item.lit = false;
+  item.color = {1, 0, 1, 1};
+  // A half-transparent quad in front of the cube's top edge, over the background too.
+  MeshHandle quad = backend_->CreateMesh(Primitives::Quad());
+  DrawItem glass;
+  glass.mesh = quad;
+  glass.lit = false;
+  glass.cullBack = false;
+  glass.color = {1, 1, 1, 0.5f};
+  glass.model = glm::translate(glm::mat4(1), glm::vec3(0, 0.5f, 1));
+  DrawItem items[] = {glass, item};  // blended first in the list: drawn after anyway
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(view, items, {});
+  backend_->EndFrame();
+  Image image = backend_->ReadPixels(RenderTarget::Texture(rt));
+  ExpectPixel(image, 20, 25, {255, 0, 255, 255});
+  ExpectPixel(image, 1, 1, {0, 0, 0, 0});
+  ExpectPixel(image, 20, 17, {255, 128, 255, 255});  // glass over the cube
+  ExpectPixel(image, 20, 9, {128, 128, 128, 128});   // glass over nothing: half covered
+}
+
+TEST_F(GlRenderBackendTest, TexturedMeshesSampleTheirUvWindow) {
+  // 2 x 2 texels: red, green on top; blue, white below.
+  const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  TextureHandle texture = backend_->CreateTexture(2, 2, pixels, {false, false});
+  MeshHandle quad = backend_->CreateMesh(Primitives::Quad());
+  SceneView view = ClearView({0, 0, 0, 1});
+  // A left-handed camera at z = -2 looking along +Z: it sees the quad's front with +X to
+  // the right, the way game data expects.
+  view.view = glm::lookAt(glm::vec3(0, 0, 2), glm::vec3(0), glm::vec3(0, 1, 0)) *
+              glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  DrawItem item;
+  item.mesh = quad;
+  item.texture = texture;
+  item.lit = false;
+  struct Case {
+    const char* name;
+    glm::vec2 offset, scale;
+    glm::u8vec4 left, right;  // colours left and right of the centre, top half
+  };
+  const Case cases[] = {
+      {"whole", {0, 0}, {1, 1}, {255, 0, 0, 255}, {0, 255, 0, 255}},
+      {"right column", {0.5f, 0}, {0.5f, 1}, {0, 255, 0, 255}, {0, 255, 0, 255}},
+      {"bottom row", {0, 0.5f}, {1, 0.5f}, {0, 0, 255, 255}, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item.uvOffset = c.offset;
+    item.uvScale = c.scale;
+    backend_->BeginFrame(64, 48);
+    backend_->DrawScene(view, std::span(&item, 1), {});
+    backend_->EndFrame();
+    Image image = backend_->ReadPixels(RenderTarget::Window());
+    ExpectPixel(image, 28, 20, c.left);
+    ExpectPixel(image, 36, 20, c.right);
+  }
+}
+
 // A unit cube 3 units in front of a right-handed camera, its +Z face towards it.
 struct CubeCase {
   const char* name;
@@ -212,6 +280,35 @@ TEST_F(GlRenderBackendTest, BackFacesCullWhateverTheHandedness) {
     glm::u8vec4 want = c.visible ? glm::u8vec4{255, 255, 255, 255} : glm::u8vec4{0, 0, 0, 255};
     ExpectPixel(backend_->ReadPixels(RenderTarget::Window()), 32, 24, want);
   }
+}
+
+TEST_F(GlRenderBackendTest, OutOfViewMeshesAreSkippedAndTheRestShareADraw) {
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  SceneView view = ClearView({0, 0, 0, 1});
+  view.view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  std::vector<DrawItem> items;
+  for (int i = 0; i < 10; ++i) {
+    DrawItem item;
+    item.mesh = cube;
+    item.model = glm::translate(glm::mat4(1), glm::vec3(static_cast<float>(i - 5), 0, 0));
+    items.push_back(item);
+  }
+  DrawItem aside = items[0];
+  aside.model = glm::translate(glm::mat4(1), glm::vec3(40, 0, 0));
+  DrawItem behind = items[0];
+  behind.model = glm::translate(glm::mat4(1), glm::vec3(0, 0, 20));
+  // Its centre is out of view but a scaled-up cube still reaches into it.
+  DrawItem large = items[0];
+  large.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(-14, 0, 0)), glm::vec3(8));
+  items.insert(items.end(), {aside, behind, large});
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(view, items, {});
+  backend_->EndFrame();
+  EXPECT_EQ(backend_->FrameStats().meshesDrawn, 11);
+  EXPECT_EQ(backend_->FrameStats().meshesCulled, 2);
+  EXPECT_EQ(backend_->FrameStats().drawCalls, 1);
+  EXPECT_NE(backend_->ReadPixels(RenderTarget::Window()).At(0, 24), (glm::u8vec4{0, 0, 0, 255}));
 }
 
 TEST_F(GlRenderBackendTest, BillboardsAndStaleHandles) {

@@ -66,7 +66,7 @@ TEST(PrimitivesTest, EveryKindIsWellFormedAndOfItsDocumentedSize) {
       volume += glm::dot(a, glm::cross(b, d)) / 6;
     }
     // A closed surface wound outwards encloses its volume (tessellation loses a little).
-    EXPECT_NEAR(volume, c.volume, c.volume * 0.04f + 1e-5f);
+    EXPECT_NEAR(volume, c.volume, c.volume * 0.06f + 1e-5f);
 
     EXPECT_EQ(Primitives::Parse(Primitives::Name(c.type)), c.type);
   }

@@ -1,0 +1,129 @@
+// The SDL window's event translation: pushes SDL events and reads what PollEvents makes
+// of them. Needs a display (run under xvfb-run); skipped without one.
+#include <cstdlib>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/gl/Window.h"
+
+namespace engine {
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    Log::SetCurrent(&log_);
+    WindowOptions options;
+    options.hidden = true;
+    options.width = 200;
+    options.height = 400;
+    window_ = Window::Create(options);
+    if (!window_) GTEST_SKIP() << "no window with a GL 3.3 context";
+    Poll();  // whatever the window system sent on creation
+  }
+  void TearDown() override {
+    window_.reset();
+    Log::SetCurrent(nullptr);
+  }
+
+  std::vector<WindowEvent> Poll() {
+    std::vector<WindowEvent> out;
+    window_->PollEvents([&](const WindowEvent& e) { out.push_back(e); });
+    return out;
+  }
+
+  static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.which = which;
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+
+  static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  Log log_;
+  std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowTest, MouseIsThePrimaryPointerAndFingersTakeTheNextIds) {
+  EXPECT_EQ(window_->Size(), glm::ivec2(200, 400));
+  PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+  PushMouse(SDL_MOUSEMOTION, 15, 25);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 15, 25, 0, SDL_BUTTON_RIGHT);   // not a touch
+  PushMouse(SDL_MOUSEBUTTONDOWN, 15, 25, SDL_TOUCH_MOUSEID);     // SDL's copy of a touch
+  PushFinger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);                   // mouse held: id 1
+  PushMouse(SDL_MOUSEBUTTONUP, 15, 25);
+  PushFinger(SDL_FINGERUP, 77, 0.5f, 0.25f);
+  PushFinger(SDL_FINGERDOWN, 88, 0.1f, 0.1f);                    // mouse up: the primary, id 0
+  PushFinger(SDL_FINGERDOWN, 99, 0.2f, 0.2f);
+  PushFinger(SDL_FINGERMOTION, 99, 0.3f, 0.2f);
+  auto events = Poll();
+
+  struct Want {
+    WindowEventType type;
+    int id;
+    glm::vec2 position;
+  };
+  const Want want[] = {
+      {WindowEventType::PointerDown, 0, {10, 20}}, {WindowEventType::PointerMove, 0, {15, 25}},
+      {WindowEventType::PointerDown, 1, {100, 100}}, {WindowEventType::PointerUp, 0, {15, 25}},
+      {WindowEventType::PointerUp, 1, {100, 100}}, {WindowEventType::PointerDown, 0, {20, 40}},
+      {WindowEventType::PointerDown, 1, {40, 80}}, {WindowEventType::PointerMove, 1, {60, 80}},
+  };
+  ASSERT_EQ(events.size(), std::size(want));
+  for (size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].type, want[i].type);
+    EXPECT_EQ(events[i].pointerId, want[i].id);
+    EXPECT_NEAR(events[i].position.x, want[i].position.x, 0.01f);
+    EXPECT_NEAR(events[i].position.y, want[i].position.y, 0.01f);
+  }
+}
+
+TEST_F(WindowTest, KeysQuitAndResizeArriveAsNeutralEvents) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  key.type = SDL_KEYUP;
+  key.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&key);
+  SDL_Event resize{};
+  resize.type = SDL_WINDOWEVENT;
+  resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resize.window.windowID = 0;  // another window's: ignored
+  SDL_PushEvent(&resize);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  auto events = Poll();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].type, WindowEventType::KeyDown);
+  EXPECT_EQ(events[0].key, "escape");
+  EXPECT_EQ(events[1].type, WindowEventType::KeyUp);
+  EXPECT_EQ(events[1].key, "space");
+  EXPECT_EQ(events[2].type, WindowEventType::Quit);
+}
+
+}  // namespace
+}  // namespace engine
