@@ -79,6 +79,7 @@ TEST_F(PlayerControllerTest, CarriesEachKindAtItsHoldPointWithItsPoses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holding);
     engine::GameObject* thing = s.rt().CreateGameObject("Thing");
+    const engine::Ref<engine::GameObject> thingRef = thing;
     player->GrabObject(thing, c.kind);
     EXPECT_TRUE(player->IsHoldingObject());
     EXPECT_EQ(State(), c.holding);
@@ -95,7 +96,7 @@ TEST_F(PlayerControllerTest, CarriesEachKindAtItsHoldPointWithItsPoses) {
     player->ThrowObject();
     s.Frames(1);
     EXPECT_FALSE(player->IsHoldingObject());
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(thing)) << "a dropped object is destroyed";
+    EXPECT_FALSE(thingRef) << "a dropped object is destroyed";
     EXPECT_EQ(player->CurrentMoveSpeed(), 5.f);
   }
   player->ThrowObject();
@@ -164,6 +165,7 @@ TEST_F(PlayerControllerTest, FrozenCharacterPosesButStaysAndReleaseRestoresTheOb
 
 TEST_F(PlayerControllerTest, ResetReadiesTheCharacterAndProgressReportsWholePercents) {
   engine::GameObject* thing = s.rt().CreateGameObject("Thing");
+  const engine::Ref<engine::GameObject> thingRef = thing;
   player->GrabObject(thing, CollectibleType::Small);
   player->FreezeMovement();
   player->transform().SetPosition({3, 0, 4});
@@ -174,7 +176,7 @@ TEST_F(PlayerControllerTest, ResetReadiesTheCharacterAndProgressReportsWholePerc
   EXPECT_FALSE(player->IsHoldingObject());
   EXPECT_FALSE(player->IsMoveBlocked());
   EXPECT_EQ(player->CurrentMoveSpeed(), 5.f);
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(thing));
+  EXPECT_FALSE(thingRef);
   EXPECT_EQ(player->CurrentMaxProgressionPoints, level.NeededProgression);
 
   struct Case {

@@ -105,6 +105,7 @@ TEST_F(StageScriptsTest, HouseScriptBuildsEachHouseAndFinishesAtStagesCount) {
   engine::GameObject* rainRoot = s.rt().CreateGameObject("RainRoot");
   s.hub->RainRoot = &rainRoot->transform();
   engine::GameObject* rain = Child("Rain");
+  const engine::Ref<engine::GameObject> rainRef = rain;
   script.RainObj = rain;
   struct Site {
     engine::GameObject *house, *base;
@@ -144,7 +145,7 @@ TEST_F(StageScriptsTest, HouseScriptBuildsEachHouseAndFinishesAtStagesCount) {
     }
   }
   EXPECT_GT(SecondsToWin(), 0.f);
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(rain)) << "the rain is removed at the finish";
+  EXPECT_FALSE(rainRef) << "the rain is removed at the finish";
 }
 
 TEST(StageScriptsHouseTest, WithTheDefaultStagesCountTheFirstDeliveryFinishes) {
@@ -169,12 +170,13 @@ TEST_F(StageScriptsTest, HouseLevelDestroyedEarlyTakesItsRain) {
   engine::GameObject* rainRoot = s.rt().CreateGameObject("RainRoot");
   s.hub->RainRoot = &rainRoot->transform();
   engine::GameObject* rain = Child("Rain");
+  const engine::Ref<engine::GameObject> rainRef = rain;
   script.RainObj = rain;
   s.Frames(1);
   ASSERT_EQ(rain->transform().parent(), &rainRoot->transform());
   engine::Destroy(s.levelRoot);
   s.Frames(1);
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(rain));
+  EXPECT_FALSE(rainRef);
   EXPECT_EQ(rainRoot->transform().childCount(), 0);
 }
 
@@ -238,6 +240,7 @@ TEST_F(StageScriptsTest, BoulderScriptThrowsTheBoulderKillsTheGroupAndFinishes) 
   script._enemyCamera = cam;
   engine::GameObject* boulder = s.Spawn("templates/level/Boulder", {0, 0, 2}, &s.levelRoot->transform());
   script._boulder = boulder;
+  const engine::Ref<engine::GameObject> boulderRef = boulder;
   engine::GameObject* group = s.Spawn("templates/level/EnemyGroup", {0, 0, 40}, &s.levelRoot->transform());
   group->transform().SetEulerAngles({0, 180, 0});
   script._aiGroup = group->GetComponent<EnemyGroupAi>();
@@ -268,7 +271,7 @@ TEST_F(StageScriptsTest, BoulderScriptThrowsTheBoulderKillsTheGroupAndFinishes) 
   EXPECT_EQ(boulder->GetComponent<CollectibleObject>(), nullptr) << "no longer a pick-up";
   ASSERT_NE(boulder->GetComponent<engine::Rigidbody>(), nullptr);
   s.Seconds(0.3);
-  EXPECT_TRUE(engine::Ref<engine::GameObject>(boulder)) << "the drop does not take the boulder";
+  EXPECT_TRUE(boulderRef) << "the drop does not take the boulder";
   const glm::vec3 flown = boulder->transform().position() - thrownFrom;
   EXPECT_GT(glm::dot(flown, player->transform().forward()), 3.f) << "it flies forward";
 

@@ -137,18 +137,19 @@ TEST_F(SkinsControllerTest, AnUnknownSkinOrOneWithoutTemplateIsLogged) {
   skins->ChangeSkin(10, false);
   s.Frames(1);
   engine::GameObject* worn = &Root().GetChild(0)->gameObject();
+  const engine::Ref<engine::GameObject> wornRef = worn;
 
   skins->ChangeSkin(7, false);
   s.Frames(1);
   EXPECT_TRUE(s.Logged(engine::LogLevel::Info, "[Vantor] Skin 7 does not exist"));
-  EXPECT_TRUE(engine::Ref<engine::GameObject>(worn)) << "the worn character stays";
+  EXPECT_TRUE(wornRef) << "the worn character stays";
   EXPECT_EQ(s.hub->CurrentSkin, 10);
 
   skins->ChangeSkin(11, false);
   EXPECT_EQ(worn->name(), "Player_10_DELETE");
   s.Frames(1);
   EXPECT_TRUE(s.Logged(engine::LogLevel::Info, "[Vantor] SkinTemplate for 11 skin does not exist. Instantiation failed"));
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(worn));
+  EXPECT_FALSE(wornRef);
   EXPECT_EQ(Root().childCount(), 0) << "no character until the next skin that has one";
   EXPECT_EQ(s.hub->CurrentSkin, 10);
 
