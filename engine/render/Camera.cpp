@@ -34,6 +34,12 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 void Camera::Awake() { wakeOrder_ = ++g_wakeCounter; }
 
 Camera* Camera::main() {
+  // Game code asks every frame: the render module's list spares a walk of the scenes.
+  if (RenderModule* module = RenderModule::Current()) {
+    for (Camera* c : module->Cameras())
+      if (c->isActiveAndEnabled() && !c->IsDying() && c->CompareTag("MainCamera")) return c;
+    return nullptr;
+  }
   for (Camera* c : FindObjectsOfType<Camera>())
     if (c->CompareTag("MainCamera")) return c;
   return nullptr;

@@ -186,6 +186,11 @@ void RenderModule::ScanIfNeeded() {
   });
 }
 
+const std::vector<Camera*>& RenderModule::Cameras() {
+  ScanIfNeeded();
+  return cameras_;
+}
+
 std::vector<Camera*> RenderModule::CamerasInDrawOrder() {
   ScanIfNeeded();
   std::vector<Camera*> out;

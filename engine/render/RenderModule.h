@@ -106,6 +106,8 @@ class RenderModule final : public RuntimeModule {
 
   /// Enabled cameras on active objects in the order they draw.
   std::vector<Camera*> CamerasInDrawOrder();
+  /// Every camera that woke and is not destroyed, in wake order (enabled or not).
+  const std::vector<Camera*>& Cameras();
   /// The light the passes use: the first enabled one on an active object, or null.
   Light* ActiveLight() const;
   /// The pass a camera draws with now (its target, matrices, clear, fog, light).

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SceneManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/vcam/CameraBrain.h"
@@ -134,6 +135,22 @@ TEST(CameraTest, TakesTheBrainsFieldOfViewWhileTheBrainHasALiveCamera) {
   EXPECT_FLOAT_EQ(cam->fieldOfView, 35);
   const glm::mat4& p = s.Recorder().passes.at(0).view.projection;
   EXPECT_NEAR(p[1][1], 1 / std::tan(glm::radians(35.f) / 2), 1e-4f) << "and draws with it in that frame";
+}
+
+TEST(CameraTest, RenderTextureAssetsFromDataAreTargetsAndMainIsTheTaggedOne) {
+  RuntimeOptions o;
+  o.assetsDir = PALVO_FIXTURES_DIR "/render";
+  RenderTestScene s(o);
+  ASSERT_TRUE(s.t.rt.Scenes().LoadSceneNow("preview"));
+  s.t.Frames(1);
+  const auto& passes = s.Recorder().passes;
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_EQ(s.Recorder().TargetSize(passes[0].view.target), glm::ivec2(128, 64));
+  EXPECT_TRUE(passes[1].view.target.IsWindow());
+  ASSERT_NE(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main()->gameObject().name(), "Main Camera") << "the inactive one does not count";
+  Camera::main()->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), nullptr);
 }
 
 }  // namespace
