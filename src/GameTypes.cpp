@@ -1,9 +1,20 @@
 #include "GameTypes.h"
 
+#include "ads/AdsTypes.h"
+#include "core/CoreTypes.h"
+#include "level/LevelTypes.h"
+#include "services/ServicesTypes.h"
+#include "skins/SkinsTypes.h"
+
 namespace palvo {
 
 void RegisterGameTypes() {
   // Each subsystem adds its registration call here.
+  Vantor::AppSDK::Services::RegisterServicesTypes();
+  Vantor::AppSDK::Services::Ads::RegisterAdsTypes();
+  Vantor::Casual::SDK::RegisterCoreTypes();
+  Vantor::Palvo::RegisterLevelTypes();
+  Vantor::Casual::SDK::RegisterSkinsTypes();
 }
 
 }  // namespace palvo

@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterAudioTypes();
   RegisterVcamTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace engine

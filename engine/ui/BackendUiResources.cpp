@@ -1,0 +1,37 @@
+#include "engine/ui/BackendUiResources.h"
+
+#include "engine/render/Font.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+namespace {
+uint64_t Key(const Object& o) {
+  const ObjectId id = o.GetInstanceId();
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+}  // namespace
+
+BackendUiResources::BackendUiResources(RenderBackend& backend) : backend_(backend) {}
+
+BackendUiResources::~BackendUiResources() {
+  for (auto& [key, texture] : textures_) backend_.DestroyTexture(texture);
+  fonts_.clear();  // each font frees its atlases in the backend
+}
+
+TextureHandle BackendUiResources::SpriteTexture(const Sprite& sprite) {
+  auto [it, inserted] = textures_.try_emplace(Key(sprite));
+  // A failed upload stays empty: the backend has logged why, once.
+  if (inserted && !sprite.image.Empty())
+    it->second = backend_.CreateTexture(sprite.image.width, sprite.image.height, sprite.image.pixels);
+  return it->second;
+}
+
+Font* BackendUiResources::FontFor(const FontAsset& font) {
+  auto [it, inserted] = fonts_.try_emplace(Key(font));
+  if (inserted) it->second = Font::FromMemory(font.Bytes(), font.name, &backend_);
+  return it->second.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// A push button: a click (down and up on it) raises onClick while it is interactable.
+#include "engine/events/Event.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Button final : public Selectable, public IPointerClickHandler {
+ public:
+  static void Describe(TypeBuilder<Button>& t);
+
+  Event<> onClick;
+
+  /// Raises onClick as a click would; refused (false) when it is not interactable or
+  /// not active and enabled.
+  bool Press();
+
+  void OnPointerClick(const PointerEventData& eventData) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/ui/Sprite.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/AssetDatabase.h"
+
+namespace engine {
+
+void Sprite::Describe(TypeBuilder<Sprite>& t) {
+  t.Base<ScriptableObject>();
+  t.Field("border", &Sprite::border);
+}
+
+std::unique_ptr<Object> Sprite::LoadPng(const std::filesystem::path& file, AssetDatabase& db, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  // Decode logs its own error naming the file; the database reports it again with the path.
+  std::optional<Image> image = Image::Decode(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), db.Relative(file));
+  if (!image || image->Empty()) {
+    error = "not a readable image";
+    return nullptr;
+  }
+  auto sprite = std::make_unique<Sprite>();
+  sprite->SetTypeInfo(&TypeOf<Sprite>());
+  sprite->name = file.stem().string();
+  sprite->assetPath = db.Relative(file);
+  sprite->image = std::move(*image);
+
+  const std::filesystem::path bordersFile = file.parent_path() / "borders.json";
+  std::error_code ec;
+  if (std::filesystem::exists(bordersFile, ec)) {
+    const std::string where = db.Relative(bordersFile);
+    nlohmann::json all = db.ReadJson(bordersFile);
+    if (!all.is_null() && !all.is_object()) {
+      db.Report({where, "", "expected an object of sprite name to [left, top, right, bottom]"});
+    } else if (all.is_object() && all.contains(sprite->name)) {
+      const nlohmann::json& b = all[sprite->name];
+      glm::vec4 v(0.f);
+      bool ok = b.is_array() && b.size() == 4;
+      for (size_t i = 0; ok && i < 4; ++i) {
+        ok = b[i].is_number() && b[i].get<double>() >= 0;
+        if (ok) v[static_cast<int>(i)] = b[i].get<float>();
+      }
+      if (!ok) {
+        db.Report({where, sprite->name, "expected [left, top, right, bottom], four numbers of 0 or more, got " + b.dump()});
+      } else if (v.x + v.z > static_cast<float>(sprite->Width()) || v.y + v.w > static_cast<float>(sprite->Height())) {
+        db.Report({where, sprite->name,
+                   "border " + b.dump() + " is larger than the " + std::to_string(sprite->Width()) + "x" +
+                       std::to_string(sprite->Height()) + " image"});
+      } else {
+        sprite->border = v;
+      }
+    }
+  }
+  return sprite;
+}
+
+}  // namespace engine
