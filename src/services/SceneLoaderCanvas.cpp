@@ -7,6 +7,7 @@ namespace Vantor::AppSDK {
 
 void SceneLoaderCanvas::Describe(engine::TypeBuilder<SceneLoaderCanvas>& t) {
   t.Base<engine::Behaviour>();
+  t.Field("ProgressBar", &SceneLoaderCanvas::ProgressBar);
   t.Field("Delay", &SceneLoaderCanvas::Delay);
   t.Field("NextSceneNameBase", &SceneLoaderCanvas::NextSceneNameBase);
   t.Method("Initialize", &SceneLoaderCanvas::Initialize);
@@ -24,6 +25,7 @@ void SceneLoaderCanvas::Update() {
   if (!LoadingOperation) return;
   if (!LoadingOperation->isDone) {
     _progress = LoadingOperation->progress;
+    if (engine::UiImage* bar = ProgressBar.Get()) bar->fillAmount = _progress;
     return;
   }
   // A finished load replaces this screen's scene in the same step, so a screen that

@@ -8,6 +8,8 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/loop/Routine.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Ref.h"
+#include "engine/ui/UiImage.h"
 
 namespace Vantor::AppSDK {
 
@@ -25,6 +27,8 @@ class SceneLoaderCanvas : public engine::Behaviour {
   /// The bar's fill amount: 0 until loading starts, then the load's progress.
   float GetProgress() const { return _progress; }
 
+  /// The image whose fill amount (0 to 1) shows the progress; may be empty.
+  engine::Ref<engine::UiImage> ProgressBar;
   float Delay = 1;                              // = 1
   std::string NextSceneNameBase = "main_scene";  // = "main_scene"
   /// The scene load; empty until loading starts.
