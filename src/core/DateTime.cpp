@@ -101,9 +101,12 @@ std::optional<DateTime> ParseUs(std::string_view text) {
   if (!r.Spaces()) return std::nullopt;
   std::string_view rest = text.substr(r.i);
   bool pm;
-  if (rest == "AM") pm = false;
-  else if (rest == "PM") pm = true;
-  else return std::nullopt;
+  if (rest == "AM")
+    pm = false;
+  else if (rest == "PM")
+    pm = true;
+  else
+    return std::nullopt;
   if (hour < 1 || hour > 12) return std::nullopt;
   return DateTime::FromParts(year, month, day, hour % 12 + (pm ? 12 : 0), minute, second);
 }

@@ -17,8 +17,7 @@ class DateTime {
   DateTime() = default;
   static DateTime MinValue() { return DateTime(); }
   /// Proleptic Gregorian calendar; years 1 to 9999. Out-of-range parts give nothing.
-  static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                                           int second = 0);
+  static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
   /// The local date and time now: the run's clock source when one is set, else the system's.
   static DateTime Now();

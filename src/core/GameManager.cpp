@@ -14,6 +14,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "services/VantorAnalytics.h"
 
@@ -91,6 +92,15 @@ void CheckPresetOf(const CohortData& cohort, const engine::Ref<engine::Scriptabl
                            cohort.CohortName, field, other->assetPath, other->GetType().name, typeName));
   else
     Log::Error(fmt::format("GameManager: cohort \"{}\" has no {}; the defaults serve", cohort.CohortName, field));
+}
+
+// A record with the defaults of its type, for a cohort that lacks one.
+template <class T>
+std::unique_ptr<T> MakeDefault() {
+  auto record = std::make_unique<T>();
+  record->SetTypeInfo(&engine::TypeOf<T>());
+  record->name = "defaults";
+  return record;
 }
 
 bool ReadSwitchMuted(const char* key) { return ReadSavedInt(key, 0) == 1; }
@@ -203,25 +213,25 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
 
 const CommonGameConfig& GameManager::ActiveConfig() const {
   if (auto* record = CohortData::As<CommonGameConfig>(_activeCohort.MainPreset)) return *record;
-  if (!_defaultConfig) _defaultConfig = std::make_unique<CommonGameConfig>();
+  if (!_defaultConfig) _defaultConfig = MakeDefault<CommonGameConfig>();
   return *_defaultConfig;
 }
 
 const SpecificConfigurationProfile& GameManager::GameCurrentProfile() const {
   if (auto* record = CohortData::As<SpecificConfigurationProfile>(_activeCohort.SpecificPreset)) return *record;
-  if (!_defaultProfile) _defaultProfile = std::make_unique<SpecificConfigurationProfile>();
+  if (!_defaultProfile) _defaultProfile = MakeDefault<SpecificConfigurationProfile>();
   return *_defaultProfile;
 }
 
 const LevelsPreset& GameManager::ActiveLevelsPreset() const {
   if (auto* record = CohortData::As<LevelsPreset>(_activeCohort.LevelsPreset)) return *record;
-  if (!_defaultLevels) _defaultLevels = std::make_unique<LevelsPreset>();
+  if (!_defaultLevels) _defaultLevels = MakeDefault<LevelsPreset>();
   return *_defaultLevels;
 }
 
 const Mechanics::PrizeMachinePreset& GameManager::ActivePrizeMachinePreset() const {
   if (auto* record = CohortData::As<Mechanics::PrizeMachinePreset>(_activeCohort.PrizeMachinePreset)) return *record;
-  if (!_defaultPrizeMachine) _defaultPrizeMachine = std::make_unique<Mechanics::PrizeMachinePreset>();
+  if (!_defaultPrizeMachine) _defaultPrizeMachine = MakeDefault<Mechanics::PrizeMachinePreset>();
   return *_defaultPrizeMachine;
 }
 
@@ -241,24 +251,28 @@ void GameManager::Start() {
 }
 
 void GameManager::InitializeGameProfile(const std::function<void()>& callback) {
+  // A main scene opened without the preloader settles the cohort here.
+  if (!Vantor::AppSDK::VantorAbTestManager::ActiveCohort())
+    Vantor::AppSDK::Services::ServicesInitializer::EnsureCohortSettled();
   if (const CohortData* cohort = Vantor::AppSDK::VantorAbTestManager::ActiveCohort()) {
     _activeCohort = *cohort;
+    // A cohort without one of its records still plays, on that record's defaults.
+    CheckPresetOf<CommonGameConfig>(_activeCohort, _activeCohort.MainPreset, "MainPreset", "CommonGameConfig");
+    CheckPresetOf<SpecificConfigurationProfile>(_activeCohort, _activeCohort.SpecificPreset, "SpecificPreset",
+                                                "SpecificConfigurationProfile");
+    CheckPresetOf<LevelsPreset>(_activeCohort, _activeCohort.LevelsPreset, "LevelsPreset", "LevelsPreset");
+    CheckPresetOf<Mechanics::PrizeMachinePreset>(_activeCohort, _activeCohort.PrizeMachinePreset,
+                                                 "PrizeMachinePreset", "PrizeMachinePreset");
   } else {
     _activeCohort = {};
     Log::Error("GameManager: no active cohort; the game runs with the default configuration and no levels");
   }
-  // A cohort without one of its records still plays, on that record's defaults.
-  CheckPresetOf<CommonGameConfig>(_activeCohort, _activeCohort.MainPreset, "MainPreset", "CommonGameConfig");
-  CheckPresetOf<SpecificConfigurationProfile>(_activeCohort, _activeCohort.SpecificPreset, "SpecificPreset",
-                                            "SpecificConfigurationProfile");
-  CheckPresetOf<LevelsPreset>(_activeCohort, _activeCohort.LevelsPreset, "LevelsPreset", "LevelsPreset");
-  CheckPresetOf<Mechanics::PrizeMachinePreset>(_activeCohort, _activeCohort.PrizeMachinePreset, "PrizeMachinePreset",
-                                             "PrizeMachinePreset");
 
   // The ads facade asks the game for these on every call; through Instance, so a
   // destroyed manager answers as unbound.
   Ads::VantorAdsManager::BindGame({
-      .GetCurrentAdsProvider = [] { return InstanceExist() ? Instance()->GetCurrentAdsProvider() : AdsProvider::NoAds; },
+      .GetCurrentAdsProvider =
+          [] { return InstanceExist() ? Instance()->GetCurrentAdsProvider() : AdsProvider::NoAds; },
       .NoAds = [] { return InstanceExist() ? Instance()->NoAds : SaveHelper::isNoAdsPurchased(); },
       .InterstitialsEnabled = [] { return InstanceExist() ? Instance()->ActiveConfig().InterstitialsEnabled : true; },
       .InterstitialsFrequencyInLevels =

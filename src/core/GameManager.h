@@ -31,8 +31,8 @@
 #include "services/AnalyticsEnums.h"
 #include "services/CohortData.h"
 #include "services/LevelInfo.h"
-#include "skins/mechanics/PrizeMachinePreset.h"
 #include "skins/SkinState.h"
+#include "skins/mechanics/PrizeMachinePreset.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -90,8 +90,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   int CurrentLevel = 1;  // from 1, grows without bound
   int CurrentScore = 0;
   int BestScore = 0;
-  int CoinsCount = 0;  // banked coins
-  int KeysCount = 0;   // banked keys
+  int CoinsCount = 0;    // banked coins
+  int KeysCount = 0;     // banked keys
   int AdsKeysCount = 0;  // keys a rewarded ad granted in the prize machine; not saved
   int CurrentSkin = DEFAULT_SKIN;
   int SecondarySkin = DEFAULT_SECONDARY_SKIN;

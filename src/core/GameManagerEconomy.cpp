@@ -133,8 +133,8 @@ void GameManager::IncreaseScore(int income) {
 int GameManager::AccumulatePoints() {
   const CommonGameConfig& config = ActiveConfig();
   // Range's upper bound is excluded; the configured maximum is not.
-  const int gain =
-      engine::Random::Current().Range(config.MinPercentForAccumulation, SaturatingAdd(config.MaxPercentForAccumulation, 1));
+  const int gain = engine::Random::Current().Range(config.MinPercentForAccumulation,
+                                                   SaturatingAdd(config.MaxPercentForAccumulation, 1));
   CurrentAccumulationProgress = std::min(SaturatingAdd(CurrentAccumulationProgress, gain), 100);
   PlayerPrefs::SetInt(ACCUMULATION_PROGRESS_KEY, CurrentAccumulationProgress);
   return CurrentAccumulationProgress;
@@ -262,10 +262,14 @@ bool GameManager::IsColorUnlocked(int skinIndex, int colorNumber) const {
   if (!IsSkinUnlocked(skinIndex)) return false;
   const SkinState state = GetSkinState(skinIndex);
   switch (colorNumber) {
-    case 1: return state.FirstColor;
-    case 2: return state.SecondColor;
-    case 3: return state.ThirdColor;
-    default: return false;
+    case 1:
+      return state.FirstColor;
+    case 2:
+      return state.SecondColor;
+    case 3:
+      return state.ThirdColor;
+    default:
+      return false;
   }
 }
 
@@ -276,9 +280,12 @@ void GameManager::SwitchColor(int skinIndex, int newColorIndex) {
 
 void GameManager::UnlockColor(int skinIndex, int color) {
   SkinState& state = SkinsStates[skinIndex];
-  if (color == 2) state.SecondColor = true;
-  else if (color == 3) state.ThirdColor = true;
-  else state.FirstColor = true;
+  if (color == 2)
+    state.SecondColor = true;
+  else if (color == 3)
+    state.ThirdColor = true;
+  else
+    state.FirstColor = true;
   SaveSkinsDictionary();
 }
 

@@ -109,8 +109,8 @@ engine::GameObject* GameManager::InstantiateLevel_Internal(int index) {
 
   const LevelsPreset& preset = ActiveLevelsPreset();
   if (index < 0 || index >= LevelsCount()) {
-    Log::Error(fmt::format("GameManager: level index {} is outside the {} level(s) of the preset", index,
-                           LevelsCount()));
+    Log::Error(
+        fmt::format("GameManager: level index {} is outside the {} level(s) of the preset", index, LevelsCount()));
     return nullptr;
   }
   const auto i = static_cast<size_t>(index);
@@ -168,15 +168,19 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   }
   LevelDone();
   if (!skipOrRevive) {
-    VantorAnalytics::EndLevel(CurrentLevel, CurrentScore, GetLevelTime(), 100, LevelResult::win, _currentLevelInfo,
-                              "");
+    VantorAnalytics::EndLevel(CurrentLevel, CurrentScore, GetLevelTime(), 100, LevelResult::win, _currentLevelInfo, "");
     SaveLevelAndScore();
     return;
   }
   switch (ActiveConfig().LoseAdsMechanic) {
-    case LoseAdsMechanicType::Revive: RevivePlayer(); break;
-    case LoseAdsMechanicType::Skip: SkipLevel(); break;
-    case LoseAdsMechanicType::None: break;
+    case LoseAdsMechanicType::Revive:
+      RevivePlayer();
+      break;
+    case LoseAdsMechanicType::Skip:
+      SkipLevel();
+      break;
+    case LoseAdsMechanicType::None:
+      break;
   }
 }
 

@@ -7,8 +7,8 @@
 namespace Vantor::Casual::SDK {
 
 namespace {
-constexpr std::array<const char*, 9> kNames = {"CoinCollected", "Finish", "Tap",    "Deceleration", "SkinSelect",
-                                               "SkinSelectFinish", "Water", "Impact", "Beep"};
+constexpr std::array<const char*, 9> kNames = {"CoinCollected",    "Finish", "Tap",    "Deceleration", "SkinSelect",
+                                               "SkinSelectFinish", "Water",  "Impact", "Beep"};
 }
 
 std::string AudioClipsEnumName(AudioClipsEnum id) {

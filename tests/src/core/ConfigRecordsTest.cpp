@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "core/CommonGameConfig.h"
+#include "core/CoreTypes.h"
 #include "core/LevelsPreset.h"
 #include "core/SpecificConfigurationProfile.h"
-#include "skins/mechanics/PrizeMachinePreset.h"
-#include "core/CoreTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "skins/mechanics/PrizeMachinePreset.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -71,16 +71,41 @@ TEST_F(ConfigRecordsTest, AnEmptyCommonConfigCarriesTheDefaultsInDeclarationOrde
   CommonGameConfig config;
   config.SetTypeInfo(&engine::TypeOf<CommonGameConfig>());
   EXPECT_EQ(FieldsOf(config), kCommonDefaults);
-  const std::vector<std::string> order = {
-      "GameCurrency", "CoinsForSmallCoin", "CoinsForBigCoin", "CoinsForAdsMultiplier", "CoinsFromAds", "GameHasScore",
-      "ScorePerAction", "ScorePerSpecialAction", "GameHasSkins", "SkinCost", "SkinAdditionalCostPerSkinCount",
-      "SkinMaxCost", "RateAppAfterLevel", "MinPercentForAccumulation", "MaxPercentForAccumulation",
-      "AdsChestsMechanicEnabled", "ShowAdsChestsEveryLevels", "CurrentAdsProvider", "InterstitialsEnabled",
-      "InterstitialsFrequencyInLevels", "DelayInSecondsBeforeFirstInterstitialAd",
-      "DelayInSecondsBetweenInterstitialAds", "LoseAdsMechanic", "WinAdsMechanic",
-      "UseSecondarySlotForAccumulatedSkins", "InAppsEnabled", "ShowSettingsButton", "VibrationSettings",
-      "SoundsSettings", "MusicSettings", "ShowVibrationSwitcher", "RateAppActive", "ResetPlayerInstance",
-      "GameProgressIndicator", "EnvironmentTemplatesEnabled"};
+  const std::vector<std::string> order = {"GameCurrency",
+                                          "CoinsForSmallCoin",
+                                          "CoinsForBigCoin",
+                                          "CoinsForAdsMultiplier",
+                                          "CoinsFromAds",
+                                          "GameHasScore",
+                                          "ScorePerAction",
+                                          "ScorePerSpecialAction",
+                                          "GameHasSkins",
+                                          "SkinCost",
+                                          "SkinAdditionalCostPerSkinCount",
+                                          "SkinMaxCost",
+                                          "RateAppAfterLevel",
+                                          "MinPercentForAccumulation",
+                                          "MaxPercentForAccumulation",
+                                          "AdsChestsMechanicEnabled",
+                                          "ShowAdsChestsEveryLevels",
+                                          "CurrentAdsProvider",
+                                          "InterstitialsEnabled",
+                                          "InterstitialsFrequencyInLevels",
+                                          "DelayInSecondsBeforeFirstInterstitialAd",
+                                          "DelayInSecondsBetweenInterstitialAds",
+                                          "LoseAdsMechanic",
+                                          "WinAdsMechanic",
+                                          "UseSecondarySlotForAccumulatedSkins",
+                                          "InAppsEnabled",
+                                          "ShowSettingsButton",
+                                          "VibrationSettings",
+                                          "SoundsSettings",
+                                          "MusicSettings",
+                                          "ShowVibrationSwitcher",
+                                          "RateAppActive",
+                                          "ResetPlayerInstance",
+                                          "GameProgressIndicator",
+                                          "EnvironmentTemplatesEnabled"};
   EXPECT_EQ(FieldNames(engine::TypeOf<CommonGameConfig>()), order);
 
   const VibrationConfig vibration;
@@ -96,14 +121,26 @@ TEST_F(ConfigRecordsTest, EnumerationsKeepTheir32BitValuesAndNames) {
     int64_t value;
   };
   const Case cases[] = {
-      {"CurrencyTypeEnum", "NoCurrency", 0}, {"CurrencyTypeEnum", "Coins", 1},  {"CurrencyTypeEnum", "CoinsAndKeys", 2},
-      {"WinAdsMechanicType", "None", 0},     {"WinAdsMechanicType", "CoinsMultiply", 1},
-      {"WinAdsMechanicType", "Accumulation", 2}, {"WinAdsMechanicType", "BothMechanics", 3},
-      {"LoseAdsMechanicType", "None", 0},    {"LoseAdsMechanicType", "Skip", 1}, {"LoseAdsMechanicType", "Revive", 2},
-      {"ProgressTypeEnum", "None", 0},       {"ProgressTypeEnum", "ProgressBar", 1},
-      {"ProgressTypeEnum", "Semaphore", 2},  {"AudioClipsEnum", "Tap", 2},       {"AudioClipsEnum", "Beep", 8},
-      {"GameState", "Start", 0},             {"GameState", "Done", 1},           {"GameState", "Restart", 2},
-      {"GameState", "Fail", 3},              {"GameState", "Next", 4},
+      {"CurrencyTypeEnum", "NoCurrency", 0},
+      {"CurrencyTypeEnum", "Coins", 1},
+      {"CurrencyTypeEnum", "CoinsAndKeys", 2},
+      {"WinAdsMechanicType", "None", 0},
+      {"WinAdsMechanicType", "CoinsMultiply", 1},
+      {"WinAdsMechanicType", "Accumulation", 2},
+      {"WinAdsMechanicType", "BothMechanics", 3},
+      {"LoseAdsMechanicType", "None", 0},
+      {"LoseAdsMechanicType", "Skip", 1},
+      {"LoseAdsMechanicType", "Revive", 2},
+      {"ProgressTypeEnum", "None", 0},
+      {"ProgressTypeEnum", "ProgressBar", 1},
+      {"ProgressTypeEnum", "Semaphore", 2},
+      {"AudioClipsEnum", "Tap", 2},
+      {"AudioClipsEnum", "Beep", 8},
+      {"GameState", "Start", 0},
+      {"GameState", "Done", 1},
+      {"GameState", "Restart", 2},
+      {"GameState", "Fail", 3},
+      {"GameState", "Next", 4},
   };
   for (const Case& c : cases) {
     const engine::EnumInfo* info = engine::TypeRegistry::Instance().FindEnum(c.enumName);
@@ -112,8 +149,8 @@ TEST_F(ConfigRecordsTest, EnumerationsKeepTheir32BitValuesAndNames) {
     ASSERT_NE(value, nullptr) << c.enumName << "." << c.valueName;
     EXPECT_EQ(*value, c.value) << c.enumName << "." << c.valueName;
   }
-  static_assert(sizeof(CurrencyTypeEnum) == 4 && sizeof(WinAdsMechanicType) == 4 &&
-                sizeof(LoseAdsMechanicType) == 4 && sizeof(ProgressTypeEnum) == 4);
+  static_assert(sizeof(CurrencyTypeEnum) == 4 && sizeof(WinAdsMechanicType) == 4 && sizeof(LoseAdsMechanicType) == 4 &&
+                sizeof(ProgressTypeEnum) == 4);
 }
 
 TEST_F(ConfigRecordsTest, ASoundIdPlaysTheClipAtItsFirstPosition) {

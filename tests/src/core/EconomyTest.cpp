@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameCoreFixture.h"
-#include "ads/AdsProviderAdapter.h"
+#include "ads/SimulatedAdsAdapter.h"
 #include "ads/VantorAdsManager.h"
 #include "core/DateTime.h"
 
@@ -28,17 +28,6 @@ class EconomyTest : public palvo_test::GameCoreTest {
     DateTime::SetNowSource([this] { return now_; });
   }
   DateTime now_;
-};
-
-// An ad provider with a rewarded video always ready, so "an ad is available" can be true.
-class ReadyAdapter : public Ads::AdsProviderAdapter {
- public:
-  void ShowRewarded(std::function<void()> onShown, Ads::AdsPlacement, std::function<void()>) override { onShown(); }
-  void ShowInterstitial(std::function<void()>) override {}
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  bool RewardedReady() const override { return true; }
-  bool InterstitialReady() const override { return false; }
 };
 
 TEST_F(EconomyTest, LevelCoinsCountOnlyDuringPlayAndAreBankedOnce) {
@@ -291,8 +280,8 @@ TEST_F(EconomyTest, AdsChestsComeEveryFewLevelsWhenAnAdIsReady) {
     }
     EXPECT_EQ(shown, expectedLevels) << what;
   };
-  check("no ad ready", {});
-  Ads::VantorAdsManager::SetAdapter(Ads::AdsProvider::ApplovinMax, std::make_shared<ReadyAdapter>());
+  check("no ad provider bound", {});
+  auto ads = Ads::InstallSimulatedAds(t->rt);
   check("every 3 levels", {3, 6, 9});
   Config().ShowAdsChestsEveryLevels = 0;
   check("a period of 0", {});
@@ -300,9 +289,22 @@ TEST_F(EconomyTest, AdsChestsComeEveryFewLevelsWhenAnAdIsReady) {
   Config().AdsChestsMechanicEnabled = false;
   check("switched off", {});
 
-  // A watched keys ad fills the ad keys.
+  ads->Options().rewardedReady = false;
+  Config().AdsChestsMechanicEnabled = true;
+  check("no ad ready", {});
+}
+
+TEST_F(EconomyTest, AWatchedKeysAdFillsTheAdKeys) {
+  GameManager& gm = StartManager();
+  Config().CurrentAdsProvider = Ads::AdsProvider::ApplovinMax;
+  auto ads = Ads::InstallSimulatedAds(t->rt);
+  gm.CurrentKeysCollected = 1;
   gm.ShowKeysRewarded();
+  EXPECT_EQ(gm.AdsKeysCount, 0) << "not before the video has played";
+  t->Seconds(2.5);
+  EXPECT_EQ(ads->RewardedShown(), 1);
   EXPECT_EQ(gm.AdsKeysCount, 3);
+  EXPECT_EQ(gm.CurrentKeysCollected, 0);
 }
 
 }  // namespace

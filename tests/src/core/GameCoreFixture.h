@@ -4,10 +4,10 @@
 // default configuration records), a settled cohort and a started GameManager.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "core/CoreTypes.h"
 #include "core/GameManager.h"
@@ -25,9 +25,9 @@ class GameCoreTest : public ::testing::Test {
 
   void SetUp() override {
     Vantor::Casual::SDK::RegisterCoreTypes();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("palvo_core_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("palvo_core_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dataDir_);
     NewRun();
   }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <sqlite3.h>
 #include "GameCoreFixture.h"
+
 #include "ads/VantorAdsManager.h"
 #include "engine/object/Behaviour.h"
+#include "engine/platform/Automation.h"
+#include "services/Quilla.h"
 
 namespace {
 
@@ -205,16 +210,47 @@ TEST_F(LevelFlowTest, ReviveMarksTheLevelAndKeepsItsNumber) {
   EXPECT_EQ(gm.CurrentLevelInfo().LevelContinue, 1);
 }
 
-TEST_F(LevelFlowTest, ALevelInstanceReportsItsStartOnce) {
+// The light kit's play record: (event, level, complete, score) in order.
+std::vector<std::string> PlayRecord() {
+  Vantor::AppSDK::Services::Quilla::Flush();
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(Vantor::AppSDK::Services::Quilla::DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT event, level, complete, score FROM level_events ORDER BY id", -1, &q, nullptr);
+    while (q && sqlite3_step(q) == SQLITE_ROW) {
+      std::string row = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+      row += std::string(" ") + reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+      if (sqlite3_column_type(q, 2) != SQLITE_NULL)
+        row += fmt::format(" complete={} score={}", sqlite3_column_int(q, 2), sqlite3_column_double(q, 3));
+      rows.push_back(row);
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(LevelFlowTest, AnalyticsGetOneStartPerLevelAndTheFailedAttemptAtItsRestart) {
   GameManager& gm = StartManager();
   gm.StartGame();
-  gm.StartGame();
-  EXPECT_EQ(PlayerPrefs::GetInt("games_played"), 1);
-  EXPECT_EQ(gm.CurrentLevelInfo().LevelCount, 1);
+  gm.StartGame();  // a second tap on the same level instance
+  gm.IncreaseScore(true);
   gm.LevelCompleted(false, false);
   gm.NextLevel(false, false, false);
   gm.StartGame();
+  gm.IncreaseScore(false);
+  gm.LevelCompleted(true, false);
+  EXPECT_EQ(PlayRecord().size(), 3u) << "a fail itself reports nothing";
+  gm.LevelRestart();
+  gm.NextLevel(true, false, false);
+  EXPECT_EQ(PlayRecord(), (std::vector<std::string>{"start Level 1", "finish Level 1 complete=1 score=5",
+                                                    "start Level 2", "finish Level 2 complete=0 score=0"}));
   EXPECT_EQ(PlayerPrefs::GetInt("games_played"), 2);
+  EXPECT_EQ(gm.CurrentLevelInfo().LevelCount, 0) << "the rebuilt level counts at its own start";
+  gm.StartGame();
+  EXPECT_EQ(gm.CurrentLevelInfo().LevelCount, 3);
 }
 
 TEST_F(LevelFlowTest, DirectModeBuildsTheListedTemplates) {
@@ -261,6 +297,45 @@ TEST_F(LevelFlowTest, EnvironmentsAreKeptByNameAndAMissingOneChangesNothing) {
   t->Frames(1);
   EXPECT_FALSE(first);
   EXPECT_EQ(gm.EnvironmentData.Get(), b);
+}
+
+// Until the screens exist, automation moves through the levels with the
+// manager's operations by name, as the drive protocol's "call" does.
+TEST_F(LevelFlowTest, TheLevelRoadCanBeDrivenByOperationNames) {
+  GameManager& gm = StartManager();
+  auto call = [&](const char* op, std::vector<engine::json> args = {}) {
+    const engine::MethodInfo* m = gm.GetType().FindMethod(op, static_cast<int>(args.size()));
+    if (!m) {
+      ADD_FAILURE() << "no operation " << op;
+      return engine::json();
+    }
+    engine::SimpleReadContext ctx;
+    engine::json result = m->invoke(&gm, args, ctx);
+    EXPECT_EQ(ctx.ErrorCount(), 0) << op << ": " << ctx.Joined();
+    return result;
+  };
+  call("StartGame");
+  call("IncreaseCoins", {true});
+  call("LevelCompleted", {false, false});
+  call("LevelNext");
+  call("SaveCollectedCoins", {true});
+  call("SaveCollectedKeys");
+  EXPECT_EQ(call("NextLevel", {false, false, false}), 0);
+  call("StartGame");
+  call("LevelCompleted", {true, false});
+  call("LevelRestart");
+  call("NextLevel", {true, false, false});
+  EXPECT_EQ(gm.CurrentLevel, 2);
+  EXPECT_EQ(gm.CoinsCount, 60);
+  EXPECT_EQ(call("GetLevelTemplateName", {1}), "Level_B");
+
+  engine::json state = engine::json::object();
+  engine::ReportState(state);
+  EXPECT_EQ(state["level"], 2);
+  EXPECT_EQ(state["coins"], 60);
+  EXPECT_EQ(state["gameOver"], true);
+  EXPECT_EQ(state["skin"], 10);
+  for (const char* key : {"coinsCollected", "keys", "score", "bestScore"}) EXPECT_TRUE(state.contains(key)) << key;
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(SavedProgressTest, AKillAtAnyMomentNeverLosesTheLevelOrBankedCoins) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (auto& entry : fs::directory_iterator(dataDir_))
-      if (entry.path().filename().string().starts_with("prefs.db")) fs::copy_file(entry.path(), dir / entry.path().filename());
+      if (entry.path().filename().string().starts_with("prefs.db"))
+        fs::copy_file(entry.path(), dir / entry.path().filename());
     snapshots.push_back(dir);
   };
   {
@@ -158,9 +159,15 @@ TEST_F(SavedProgressTest, DamagedSavedValuesAreReadAsFarAsTheyGoAndLogged) {
   };
   const Case cases[] = {
       {"skins with a word", [] { PlayerPrefs::SetString("skins", "10,abc,12"); },
-       [](auto& g) { EXPECT_EQ(g.UnlockedSkins, (std::vector<int>{10, 12})); }, "\"skins\" = \"10,abc,12\""},
+       [](auto& g) {
+         EXPECT_EQ(g.UnlockedSkins, (std::vector<int>{10, 12}));
+       },
+       "\"skins\" = \"10,abc,12\""},
       {"old skins form with a broken entry", [] { PlayerPrefs::SetString("skins", "10-0-1-0-0,x-1-1-0-0,25-1-0-0-0"); },
-       [](auto& g) { EXPECT_EQ(g.UnlockedSkins, (std::vector<int>{10, 25})); }, "\"x-1-1-0-0\""},
+       [](auto& g) {
+         EXPECT_EQ(g.UnlockedSkins, (std::vector<int>{10, 25}));
+       },
+       "\"x-1-1-0-0\""},
       {"skins beyond 32 bits", [] { PlayerPrefs::SetString("skins", "11,99999999999"); },
        [](auto& g) { EXPECT_EQ(g.UnlockedSkins, (std::vector<int>{11})); }, "\"99999999999\""},
       {"skins with nothing readable", [] { PlayerPrefs::SetString("skins", ",;,"); },
@@ -171,8 +178,8 @@ TEST_F(SavedProgressTest, DamagedSavedValuesAreReadAsFarAsTheyGoAndLogged) {
        [](auto& g) { EXPECT_TRUE(g.IsDailyRewardAvailable()); }, "\"lreward\" = \"yesterday\""},
       {"lreward with a month 13", [] { PlayerPrefs::SetString("lreward", "13/2/2024 1:00:00 PM"); },
        [](auto& g) { EXPECT_EQ(g.LastDailyReward, DateTime::MinValue()); }, "\"lreward\" = \"13/2/2024 1:00:00 PM\""},
-      {"level below 1", [] { PlayerPrefs::SetInt("clevel", -3); },
-       [](auto& g) { EXPECT_EQ(g.CurrentLevel, 1); }, "\"clevel\" is -3"},
+      {"level below 1", [] { PlayerPrefs::SetInt("clevel", -3); }, [](auto& g) { EXPECT_EQ(g.CurrentLevel, 1); },
+       "\"clevel\" is -3"},
       {"level saved as text", [] { PlayerPrefs::SetString("clevel", "7"); },
        [](auto& g) { EXPECT_EQ(g.CurrentLevel, 7); }, "\"clevel\" holds the text \"7\""},
       {"day 0", [] { PlayerPrefs::SetInt("cday", 0); }, [](auto& g) { EXPECT_EQ(g.CurrentDay, 1); }, "\"cday\" is 0"},
@@ -216,10 +223,8 @@ TEST_F(SavedProgressTest, SkinsTextFormsReadAndWriteBack) {
     const char* written;
   };
   const Case cases[] = {
-      {"10,3,7", {10, 3, 7}, "10,3,7"},
-      {"10", {10}, "10"},
-      {"10,10", {10, 10}, "10,10"},
-      {"10-0-1-0-0,25-1-1-1-0", {10, 25}, "10,25"},
+      {"10,3,7", {10, 3, 7}, "10,3,7"}, {"10", {10}, "10"},
+      {"10,10", {10, 10}, "10,10"},     {"10-0-1-0-0,25-1-1-1-0", {10, 25}, "10,25"},
       {"12-2-1-0-0", {12}, "12"},
   };
   GameManager& gm = StartManager();
@@ -268,11 +273,26 @@ TEST_F(SavedProgressTest, ACohortWithAMissingOrWrongPresetPlaysOnTheDefaults) {
   cohort.MainPreset = cohort.LevelsPreset;  // a levels preset where the main one belongs
   cohort.SpecificPreset.Reset();
   GameManager& gm = StartManager(cohort);
-  EXPECT_TRUE(Logged(LogLevel::Error, "cohort \"Odd\": MainPreset \"config/levels.json\" is a LevelsPreset, not a CommonGameConfig"));
+  EXPECT_TRUE(Logged(LogLevel::Error,
+                     "cohort \"Odd\": MainPreset \"config/levels.json\" is a LevelsPreset, not a CommonGameConfig"));
   EXPECT_TRUE(Logged(LogLevel::Error, "cohort \"Odd\" has no SpecificPreset"));
   EXPECT_EQ(gm.ActiveConfig().CoinsForBigCoin, 20);
   EXPECT_EQ(gm.GameCurrentProfile().VibrationConfig.FailureVibration, engine::HapticKind::HeavyImpact);
   EXPECT_EQ(gm.CurrentLevelGO->name(), "Level_A") << "the levels still play";
+}
+
+TEST_F(SavedProgressTest, WithoutACohortTheGameStartsOnTheDefaultsAndBuildsNoLevel) {
+  auto* gm = t->rt.CreateGameObject("GameManager")->AddComponent<GameManager>();
+  t->Frames(1);
+  EXPECT_TRUE(Logged(LogLevel::Error, "GameManager: no active cohort"));
+  EXPECT_FALSE(gm->CurrentLevelGO);
+  gm->StartGame();
+  gm->IncreaseCoins(true);
+  gm->LevelCompleted(false, false);
+  gm->SaveCollectedCoins(false);
+  EXPECT_EQ(gm->NextLevel(false, false, false), 0);
+  EXPECT_EQ(gm->CurrentLevel, 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 20);
 }
 
 }  // namespace
