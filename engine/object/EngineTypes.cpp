@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
   RegisterAudioTypes();
   RegisterVcamTypes();
   RegisterUiTypes();
+  RegisterRenderTypes();
 }
 
 }  // namespace engine
