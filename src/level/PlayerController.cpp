@@ -77,9 +77,12 @@ const std::string& PlayerController::CurrentState() const {
 }
 
 void PlayerController::FixedUpdate() {
+  const engine::Input& input = engine::Input::Current();
+  const bool released = input.GetMouseButtonUp(0) || _releasePending;
+  _releasePending = false;
+  _lastStepFrame = engine::Time::frameCount();
   GameManager* gm = GameManager::Instance();
   if (gm && !gm->GameOver) {
-    const engine::Input& input = engine::Input::Current();
     if (input.GetMouseButton(0)) {
       engine::Joystick* joy = _joy.Get();
       const glm::vec2 direction = joy ? joy->Direction() : glm::vec2(0.f);
@@ -109,7 +112,7 @@ void PlayerController::FixedUpdate() {
         }
       }
     }
-    if (!input.GetMouseButtonUp(0)) return;
+    if (!released) return;
     if (_isHoldingObj) {
       Play(HoldingState(_objToGrabType));
       return;
@@ -119,6 +122,8 @@ void PlayerController::FixedUpdate() {
 }
 
 void PlayerController::Update() {
+  if (engine::Input::Current().GetMouseButtonUp(0) && _lastStepFrame != engine::Time::frameCount())
+    _releasePending = true;
   engine::GameObject* arrow = _arrowObj.Get();
   GameManager* gm = GameManager::Instance();
   engine::Transform* target = nullptr;

@@ -35,7 +35,7 @@ class PlayerController : public engine::Behaviour {
   void Start() override;
   /// Walking and poses.
   void FixedUpdate() override;
-  /// The target arrow.
+  /// The target arrow; keeps a finger's lift for the next physics step.
   void Update() override;
 
   /// Carries `obj` at the hold point of `objType` and advances the stage script.
@@ -93,6 +93,10 @@ class PlayerController : public engine::Behaviour {
   bool _arrowPointToGoalObj = false;
   float _currentMoveSpeed = 5;  // = _moveSpeed from the creation step on
   bool _reportedNoBody = false;
+  // A lift in a frame that runs no physics step is kept for the next step, so the
+  // character never keeps walking in place after the finger is gone.
+  bool _releasePending = false;
+  int _lastStepFrame = -1;
 };
 
 }  // namespace Vantor::Casual::SDK
