@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/DriveProtocol.h"
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
@@ -39,6 +40,11 @@ int RunApp(const AppOptions& options) {
   if (options.drive) {
     DriveProtocol drive(session);
     return drive.Run(std::cin, std::cout);
+  }
+  if (options.autoplay > 0) {
+    Autoplay::Settings settings;
+    settings.levels = options.autoplay;
+    return Autoplay(session, settings).Run();
   }
   return Headless(session);
 }
