@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 #include "core/GameManager.h"
@@ -79,13 +80,20 @@ TEST(MainSceneScenarioTest, AFreshStoreStartsAtLevelOneWithTheDefaults) {
   ASSERT_TRUE(graphics && graphics->MainCamera);
   EXPECT_NEAR(graphics->MainCamera->backgroundColor.b, 0xF0 / 255.f, 1e-3f);
 
-  // The tap-to-start area starts play once and hides until the next level.
+  // The tap-to-start area starts play once and hides until the next level: taps
+  // during play are the joystick's.
   auto* helper = engine::FindObjectOfType<Vantor::Casual::SDK::GameStartHelper>(true);
   ASSERT_NE(helper, nullptr);
   engine::GameObject* area = &helper->gameObject();
   EXPECT_TRUE(area->activeSelf());
+  auto starts = std::make_shared<int>(0);
+  gm->OnGameStateChanged.AddListener([starts](GameState s) { *starts += s == GameState::Start; });
   ASSERT_TRUE(game.TapStart());
   EXPECT_FALSE(gm->GameOver);
+  EXPECT_FALSE(area->activeSelf());
+  game.Tap({270, 480});
+  game.Wait(0.5);
+  EXPECT_EQ(*starts, 1) << "a tap during play started the level again";
   EXPECT_FALSE(area->activeSelf());
 }
 
@@ -148,6 +156,8 @@ TEST(MainSceneScenarioTest, AnEnemyLevelLeftAloneFailsAndTheRestartReplaysIt) {
     EXPECT_EQ(c->_characterAnimator->CurrentStateName(), "Death1") << c->gameObject().name();
   EXPECT_EQ(gm->CurrentLevel, 4);
   EXPECT_EQ(PlayerPrefs::GetInt("cscore", -1), 0);
+  game.Tap({270, 480});  // a tap on the lost level's screen does not bring it back to play
+  EXPECT_TRUE(gm->GameOver);
 
   const engine::ObjectId failed = gm->CurrentLevelGO->GetInstanceId();
   ASSERT_TRUE(game.Restart());
