@@ -117,6 +117,24 @@ TEST_F(ControlsTest, ButtonTintsWhilePressedAndRefusesWhenNotInteractable) {
   EXPECT_EQ(clicks, 2);
 }
 
+// The drive protocol taps an element's centre and presses buttons through the registry.
+TEST_F(ControlsTest, AutomationFindsRectCentresAndPressesButtonsByName) {
+  GameObject* go = s.Panel(canvas, "Continue", {100, -200}, {200, 100});
+  auto* button = go->AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  SimpleReadContext ctx;
+  const MethodInfo* centre = TypeOf<RectTransform>().FindMethod("ScreenCenter", 0);
+  ASSERT_NE(centre, nullptr);
+  EXPECT_EQ(centre->invoke(go->GetComponent<RectTransform>(), {}, ctx), json::array({320, 380}));
+  const MethodInfo* press = TypeOf<Button>().FindMethod("Press", 0);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->invoke(button, {}, ctx), "");
+  button->interactable = false;
+  EXPECT_EQ(press->invoke(button, {}, ctx), "the button is not interactable");
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlsTest, DropdownOpensAListPicksARowAndClosesBesideIt) {
   // 300 x 80 units at the centre: window pixels x 195..345, y 460..500.
   GameObject* go = s.Panel(canvas, "Dropdown", {0, 0}, {300, 80});
