@@ -15,13 +15,13 @@ class StageScriptLevelsTest : public ::testing::TestWithParam<int> {};
 TEST_P(StageScriptLevelsTest, TheBotWinsTheLevel) {
   LevelScene s;
   s.Start(GetParam());
-  const int levelBefore = s.gm->CurrentLevel;
+  const int levelBefore = s.hub->CurrentLevel;
   const auto ended = s.PlayWithBot(40);
   ASSERT_TRUE(ended.has_value()) << "the level did not end within 40 s; stage "
-                                 << s.Level()->_levelSubcontroller->_currentStage;
+                                 << s.level->_levelSubcontroller->_currentStage;
   EXPECT_EQ(*ended, GameState::Done);
-  EXPECT_TRUE(s.gm->GameOver);
-  EXPECT_EQ(s.gm->CurrentLevel, levelBefore + 1) << "a won level moves the player on";
+  EXPECT_TRUE(s.hub->GameOver);
+  EXPECT_EQ(s.hub->CurrentLevel, levelBefore + 1) << "a won level moves the player on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StageScriptLevelsTest, ::testing::Values(1, 2, 3, 4, 5),
@@ -36,19 +36,19 @@ namespace {
 TEST(EnemyLevelTest, LeftAloneTheGroupReachesTheTownAndTheLevelFails) {
   LevelScene s;
   s.Start(5);
-  const int levelBefore = s.gm->CurrentLevel;
+  const int levelBefore = s.hub->CurrentLevel;
   engine::Input& input = s.rt().GetInput();
   input.PointerDown(1, {270, 700});
-  s.t->Frames(1);
+  s.Frames(1);
   input.PointerUp(1, {270, 700});
-  for (int i = 0; i < 60 * 20 && !s.ended; ++i) s.t->Frames(1);
-  ASSERT_TRUE(s.ended.has_value()) << "the group never reached the town";
-  EXPECT_EQ(*s.ended, GameState::Fail);
+  for (int i = 0; i < 60 * 20 && !s.Ended(); ++i) s.Frames(1);
+  ASSERT_TRUE(s.Ended().has_value()) << "the group never reached the town";
+  EXPECT_EQ(*s.Ended(), GameState::Fail);
   EXPECT_GT(engine::Time::time(), 8.f) << "it marched all the way";
-  for (auto& c : s.Level()->GetDefaultCharacters())
+  for (auto& c : s.level->GetDefaultCharacters())
     EXPECT_EQ(c->_characterAnimator->CurrentStateName(), "Death1") << c->gameObject().name();
-  EXPECT_EQ(s.gm->CurrentLevel, levelBefore);
-  EXPECT_EQ(s.Level()->_levelSubcontroller->_currentStage, 0);
+  EXPECT_EQ(s.hub->CurrentLevel, levelBefore);
+  EXPECT_EQ(s.level->_levelSubcontroller->_currentStage, 0);
 }
 
 }  // namespace

@@ -66,31 +66,44 @@ class PlayScene {
       hub = go->AddComponent<GameManager>();
       hub->SetEnabled(false);
       hub->GameOver = false;
-      hub->OnGameStateChanged.AddListener([this](GameState s) { states.push_back(s); });
+      Listen();
     }
     return *hub;
   }
 
-  /// Makes the shipped control cohort the active one and hands it to the hub (without
-  /// starting it). Returns its common record, which the test may change.
-  Vantor::Casual::SDK::CommonGameConfig& SettleCohort() {
+  /// The shipped control cohort's records, with the stage scripts' test levels.
+  Vantor::Casual::SDK::CohortData TestCohort() {
     auto& assets = rt().Assets();
     Vantor::Casual::SDK::CohortData cohort;
     cohort.CohortName = "Control";
-    auto* common = assets.Load<Vantor::Casual::SDK::CommonGameConfig>("config/common_control");
-    cohort.MainPreset = common;
+    cohort.MainPreset = assets.Load<Vantor::Casual::SDK::CommonGameConfig>("config/common_control");
     cohort.SpecificPreset = assets.Load<Vantor::Casual::SDK::SpecificConfigurationProfile>("config/specific_control");
     cohort.LevelsPreset = assets.Load<Vantor::Casual::SDK::LevelsPreset>("config/levels_script_tests");
     cohort.PrizeMachinePreset = assets.Load<Vantor::Casual::SDK::Mechanics::PrizeMachinePreset>("config/prize_machine");
+    EXPECT_TRUE(cohort.MainPreset && cohort.LevelsPreset);
+    return cohort;
+  }
+  /// Makes the test cohort the active one and hands it to the hub (without starting
+  /// it). Returns its common record, which the test may change.
+  Vantor::Casual::SDK::CommonGameConfig& SettleCohort() {
+    Vantor::Casual::SDK::CohortData cohort = TestCohort();
     Vantor::AppSDK::VantorAbTestManager::InitializeCohorts_RemoteGenerating({cohort});
     Hub().InitializeGameProfile({});
-    return *common;
+    return *Vantor::Casual::SDK::CohortData::As<Vantor::Casual::SDK::CommonGameConfig>(cohort.MainPreset);
+  }
+
+  /// The on-screen joystick over the whole screen.
+  engine::Joystick& Joystick() {
+    if (!joystick) {
+      Spawn("templates/ui/JoystickCanvas");
+      joystick = engine::FindObjectOfType<engine::Joystick>();
+    }
+    return *joystick;
   }
 
   /// The skins controller with its player root, on `preset` (the shipped catalogue by default).
   Vantor::Casual::SDK::SkinsController& Skins(Vantor::Casual::SDK::SkinsConfigurationPreset* preset = nullptr) {
     if (!skins) {
-      Hub();
       playerRoot = rt().CreateGameObject("PlayerRoot");
       auto* go = rt().CreateGameObject("SkinsController");
       go->SetActive(false);  // wakes with its references set, as a loaded one does
@@ -119,10 +132,7 @@ class PlayScene {
   PlayerController& SpawnPlayer() {
     Hub();
     Spawn("templates/level/Ground");
-    if (!joystick) {
-      Spawn("templates/ui/JoystickCanvas");
-      joystick = engine::FindObjectOfType<engine::Joystick>();
-    }
+    Joystick();
     auto* go = Spawn("templates/player/Player_10");
     player = go->GetComponent<PlayerController>();
     hub->CurrentPlayerController = player;
@@ -176,6 +186,12 @@ class PlayScene {
   LevelController* level = nullptr;
   Vantor::Casual::SDK::SkinsController* skins = nullptr;
   engine::GameObject* playerRoot = nullptr;
+
+ protected:
+  /// Records every state the hub's event carries in `states`.
+  void Listen() {
+    hub->OnGameStateChanged.AddListener([this](GameState s) { states.push_back(s); });
+  }
 
  private:
   static constexpr int kFinger = 3;

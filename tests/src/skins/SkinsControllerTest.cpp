@@ -39,6 +39,7 @@ class SkinsControllerTest : public ::testing::Test {
     add(41, SkinUniqueness::Accumulation, character);
     add(42, SkinUniqueness::Accumulation, character);
     add(12, SkinUniqueness::PrizeMachine, nullptr);
+    s.Hub();
     skins = &s.Skins(preset.get());
     previewRoot = s.rt().CreateGameObject("PreviewRoot");
     garage = s.rt().CreateGameObject("Garage");
@@ -173,6 +174,7 @@ TEST_F(SkinsControllerTest, AccumulationDrawsOnlyLockedSkinsOfItsPool) {
 // The shipped catalogue puts the default character on: the player is made from skin 10.
 TEST(ShippedSkinsTest, TheDefaultSkinMakesThePlayer) {
   PlayScene s;
+  s.Hub();
   SkinsController& skins = s.Skins();
   s.Frames(1);
   skins.ChangeSkin(GameManager::DEFAULT_SKIN, false);
