@@ -73,7 +73,7 @@ std::string DriveProtocol::HandleLine(const std::string& line) {
 
 int DriveProtocol::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && !session_.QuitRequested() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << HandleLine(line) << '\n';
     out.flush();

@@ -6,8 +6,13 @@
 #include "GameTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/object/EngineTypes.h"
-#include "engine/object/StandardModules.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/Window.h"
+#include "engine/ui/UiSystem.h"
 
 #ifndef PALVO_DEFAULT_ASSETS
 #define PALVO_DEFAULT_ASSETS "assets"
@@ -25,6 +30,19 @@ fs::path AssetsDir(const AppOptions& o) {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec && fs::is_directory(exe.parent_path() / "assets")) return exe.parent_path() / "assets";
   return PALVO_DEFAULT_ASSETS;
+}
+
+// Headless runs draw nothing; a screenshot makes a hidden window and draws into it.
+void StartOffscreen(engine::RenderModule& render) {
+  engine::WindowOptions options;
+  options.hidden = true;
+  options.width = render.ScreenSize().x;
+  options.height = render.ScreenSize().y;
+  std::shared_ptr<engine::Window> window = engine::Window::Create(options);
+  if (!window) return;  // it said why
+  std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::Create(*window);
+  if (!backend) return;
+  render.SetBackend(std::move(backend), window, false);
 }
 }  // namespace
 
@@ -44,8 +62,13 @@ bool Session::Start() {
   auto& app = runtime_->GetApplication();
   app.SetEditor(options_.editor);
   if (!options_.language.empty()) app.SetLanguageOverride(options_.language);
-  // Headless runs (and the drive protocol without a window) open no devices.
-  engine::InstallStandardModules(*runtime_, options_.headless || options_.validateAssets);
+
+  engine::InstallPhysics(*runtime_);
+  engine::InstallAudio(*runtime_, options_.headless || options_.validateAssets);
+  engine::InstallUi(*runtime_);
+  engine::RenderModule& render = engine::InstallRender(*runtime_, backendFactory_ ? backendFactory_() : nullptr);
+  render.SetScreenSize(glm::ivec2(screen_));
+  if (!render.DrawsPixels()) render.SetOffscreenFactory(StartOffscreen);
 
   startScene_ = options_.scene;
   if (startScene_.empty()) startScene_ = runtime_->Assets().Exists("scenes/preloader") ? "preloader" : "main_scene";
@@ -62,6 +85,24 @@ void Session::Restart() {
   // The old run ends first: its store closes (and lets go of its file) before the new one opens it.
   runtime_.reset();
   Start();
+}
+
+void Session::Frame(double dt) {
+  if (frameHook_) frameHook_();
+  runtime_->Tick(dt);
+}
+
+void Session::SetScreenSize(glm::vec2 size) {
+  if (size.x <= 0 || size.y <= 0) return;
+  screen_ = size;
+  if (runtime_)
+    if (auto* render = runtime_->GetModule<engine::RenderModule>()) render->SetScreenSize(glm::ivec2(size));
+}
+
+std::string Session::Screenshot(const std::string& file) {
+  auto* render = runtime_ ? runtime_->GetModule<engine::RenderModule>() : nullptr;
+  if (!render) return "this run has no renderer";
+  return render->Capture(file);
 }
 
 }  // namespace palvo

@@ -1,7 +1,9 @@
 #pragma once
 // One run of the game as the program holds it: the runtime with its modules
-// installed and its start scene loaded. Restart ends the run and starts a new
-// one on the same data directory, as relaunching the app does.
+// installed (physics, audio, UI, rendering; animation comes with every runtime) and
+// its start scene loaded. Restart ends the run and starts a new one on the same data
+// directory, as relaunching the app does.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,13 +11,23 @@
 
 #include "app/App.h"
 #include "engine/object/Runtime.h"
+#include "engine/render/RenderBackend.h"
 
 namespace palvo {
 
 class Session {
  public:
+  /// Makes the backend each run draws with; unset or returning null: the null backend,
+  /// with an offscreen GL one made on demand for screenshots.
+  using BackendFactory = std::function<std::unique_ptr<engine::RenderBackend>()>;
+
   explicit Session(AppOptions options);
   ~Session();
+
+  /// Set before Start (the window program does).
+  void SetBackendFactory(BackendFactory factory) { backendFactory_ = std::move(factory); }
+  /// Runs before every frame (the window program pumps its events there).
+  void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
   /// Makes the runtime and loads the start scene; false (with a message) when it cannot.
   bool Start();
@@ -25,18 +37,31 @@ class Session {
   const std::string& StartScene() const { return startScene_; }
 
   /// One frame of the configured length.
-  void Frame() { runtime_->Tick(options_.dt); }
-  /// The screen in pixels (the window's, or the headless stand-in's).
+  void Frame() { Frame(options_.dt); }
+  /// One frame of `dt` seconds (the window's real time).
+  void Frame(double dt);
+  /// The screen in pixels (the window's drawable, or the headless stand-in's).
   glm::vec2 ScreenSize() const { return screen_; }
-  void SetScreenSize(glm::vec2 size) { screen_ = size; }
+  /// Also tells the renderer and the UI.
+  void SetScreenSize(glm::vec2 size);
   /// A point in the 1080x1920 reference space (origin top left) in screen pixels.
   glm::vec2 FromReference(glm::vec2 p) const { return {p.x * screen_.x / 1080.f, p.y * screen_.y / 1920.f}; }
+
+  /// Draws the current state and writes it as a PNG; empty on success, else why not.
+  std::string Screenshot(const std::string& file);
+
+  /// The window was closed (or the program asked to end).
+  void RequestQuit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
 
  private:
   AppOptions options_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::string startScene_;
   glm::vec2 screen_{540.f, 960.f};
+  BackendFactory backendFactory_;
+  std::function<void()> frameHook_;
+  bool quit_ = false;
 };
 
 }  // namespace palvo

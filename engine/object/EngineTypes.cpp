@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ScriptableObject.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/demo/DemoTypes.h"
 #include "engine/events/Event.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
   RegisterVcamTypes();
   RegisterUiTypes();
   RegisterRenderTypes();
+  RegisterDemoTypes();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SceneView.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/BackendUiResources.h"
@@ -390,6 +391,7 @@ std::string RenderModule::Capture(const std::string& path) {
 
 RenderModule& InstallRender(Runtime& runtime, std::unique_ptr<RenderBackend> backend) {
   if (RenderModule* existing = runtime.GetModule<RenderModule>()) return *existing;
+  RegisterRenderTypes();  // scenes read after this may name them
   InstallUi(runtime);
   const bool draws = backend && dynamic_cast<NullRenderBackend*>(backend.get()) == nullptr;
   RenderModule& module = runtime.AddModule<RenderModule>(runtime, std::move(backend), draws);

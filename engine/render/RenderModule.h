@@ -161,8 +161,9 @@ class RenderModule final : public RuntimeModule {
   RenderFrameSummary summary_;
 };
 
-/// Adds the render module to `runtime` (once; a second call returns the first) with
-/// `backend` (null: the null backend), and the UI module it draws when the run has none.
+/// Registers the render types and adds the render module to `runtime` (once; a second
+/// call returns the first) with `backend` (null: the null backend), and the UI module it
+/// draws when the run has none.
 /// A backend that draws pixels draws every frame; the null one only for captures.
 RenderModule& InstallRender(Runtime& runtime, std::unique_ptr<RenderBackend> backend = nullptr);
 

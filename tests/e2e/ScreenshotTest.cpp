@@ -1,0 +1,51 @@
+// The real program renders the demo scene and writes what it shows; the picture's
+// pixels must show the burst button's colour inside its rect and the camera's clear
+// colour (the sky) beside it. Needs a display (scripts/test runs ctest under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace {
+
+// From assets/scenes/engine_demo.json, at the default 540 x 960 window: the canvas's
+// 1080 x 1920 reference space is drawn at half size.
+constexpr glm::u8vec4 kButton{0xE0, 0x45, 0x7B, 0xFF};  // BurstButton's colour
+constexpr glm::u8vec4 kSky{0x8C, 0x9E, 0xC7, 0xFF};     // the camera's background
+constexpr int kButtonLeft = 30, kButtonTop = 80, kButtonWidth = 180, kButtonHeight = 60;
+
+void ExpectColor(const engine::Image& image, int x, int y, glm::u8vec4 want, const std::string& what) {
+  const glm::u8vec4 got = image.At(x, y);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_NEAR(got[c], want[c], 3) << what << " at (" << x << ", " << y << "), channel " << c;
+}
+
+TEST(ScreenshotTest, TheDemoSceneShowsItsButtonOverTheSky) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  const auto dir = std::filesystem::temp_directory_path() / ("palvo_shot_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* mode : {"", "--headless"}) {
+    SCOPED_TRACE(*mode ? "headless, drawn off screen" : "in the window");
+    const auto file = dir / (std::string(*mode ? "headless" : "window") + ".png");
+    const std::string cmd = std::string(PALVO_BINARY) + " " + mode + " --scene engine_demo --frames 5 --seed 3" +
+                            " --data-dir " + dir.string() + " --screenshot " + file.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::optional<engine::Image> image = engine::Image::Load(file.string());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 540);
+    ASSERT_EQ(image->height, 960);
+    // Inside the button, clear of its centred label.
+    const int midY = kButtonTop + kButtonHeight / 2;
+    ExpectColor(*image, kButtonLeft + 6, midY, kButton, "the button's left end");
+    ExpectColor(*image, kButtonLeft + kButtonWidth - 6, kButtonTop + 6, kButton, "the button's top-right corner");
+    // Above it and beside the title: nothing but the sky.
+    ExpectColor(*image, kButtonLeft + 6, kButtonTop - 20, kSky, "above the button");
+    ExpectColor(*image, 520, 30, kSky, "the top-right corner");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
