@@ -30,7 +30,10 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
-#include "engine/object/StandardModules.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "level/LevelBot.h"
@@ -66,7 +69,11 @@ class Game {
     o.dataDir = dir_;
     o.seed = 3;
     rt = std::make_unique<engine::Runtime>(o);
-    engine::InstallStandardModules(*rt, true);
+    // What the program installs for a headless run: null audio and rendering.
+    engine::InstallPhysics(*rt);
+    engine::InstallAudio(*rt, /*headless=*/true);
+    engine::InstallUi(*rt);
+    engine::InstallRender(*rt);
     engine::PlayerPrefs::SetInt("clevel", level);
     rt->Scenes().LoadSceneNow("preloader");
     WaitForLevel();

@@ -1,6 +1,6 @@
 #pragma once
 // The shipped game on the real assets, headless, as the program runs it: the engine's
-// standard modules with null backends, the preloader first, then the main scene. A
+// modules with null backends, the preloader first, then the main scene. A
 // test plays it like a player: it waits for a level that wants its start tap, taps,
 // lets the level bot steer (or leaves the character alone), and on the level's end
 // does what the level-end screens' plain buttons do. NewRun() ends the run and starts
@@ -18,7 +18,10 @@
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/object/EngineTypes.h"
-#include "engine/object/StandardModules.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "level/LevelBot.h"
@@ -58,7 +61,11 @@ class MainGame {
     o.dataDir = dataDir_;
     o.seed = 11;
     t.emplace(o);
-    engine::InstallStandardModules(t->rt, /*headless=*/true);
+    // What the program installs for a headless run: null audio and rendering.
+    engine::InstallPhysics(t->rt);
+    engine::InstallAudio(t->rt, /*headless=*/true);
+    engine::InstallUi(t->rt);
+    engine::InstallRender(t->rt);
   }
   /// Loads the preloader of the open run; true once a level waits for its start tap.
   bool Launch() {
