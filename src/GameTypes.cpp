@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "core/CoreTypes.h"
+#include "gui/GuiTypes.h"
 #include "level/LevelTypes.h"
 #include "services/ServicesTypes.h"
 #include "skins/SkinsTypes.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
   Vantor::Casual::SDK::RegisterCoreTypes();
   Vantor::Palvo::RegisterLevelTypes();
   Vantor::Casual::SDK::RegisterSkinsTypes();
+  Vantor::Casual::SDK::RegisterGuiTypes();
 }
 
 }  // namespace palvo
