@@ -10,6 +10,8 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Automation.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 
 namespace palvo {
 
@@ -186,8 +188,11 @@ json DriveProtocol::Joystick(const json& c) {
   double x = 0, y = 0, seconds = 0;
   if (!Number(c, "x", x) || !Number(c, "y", y) || !Number(c, "seconds", seconds))
     return Fail("joystick needs \"x\", \"y\" (a direction) and \"seconds\"");
-  // The finger goes down in the lower middle of the screen, where the stick's area is.
+  // The finger goes down in the middle of the stick's area (the lower middle of the
+  // screen when the scene has no stick, which is where the game puts it).
   glm::vec2 start = session_.FromReference({540.f, 1500.f});
+  if (auto* stick = engine::FindObjectOfType<engine::Joystick>())
+    if (auto* rect = stick->GetComponent<engine::RectTransform>()) start = rect->GetScreenCenter();
   glm::vec2 dir(static_cast<float>(x), static_cast<float>(-y));  // screen y grows downwards
   float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
   if (len > 1e-6f) dir /= len;

@@ -16,7 +16,12 @@ std::atomic<size_t> g_allocations{0};
 
 }  // namespace
 
-// Counting every allocation of the program shows whether a frame allocates.
+// Counting every allocation of the program shows whether a frame allocates. The address
+// sanitizer owns operator new itself, so a sanitized build times the frame uncounted.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCounting = false;
+#else
+constexpr bool kCounting = true;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -25,6 +30,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -77,7 +83,7 @@ void BM_HundredAnimatorsOneFrame(benchmark::State& bench) {
   CountingSink sink;
   float sum = 0;
   const size_t allocationsBefore = g_allocations.load();
-  if (allocationsBefore == 0) bench.SkipWithError("the allocation counter is not in use");
+  if (kCounting && allocationsBefore == 0) bench.SkipWithError("the allocation counter is not in use");
   for (auto _ : bench) {
     for (auto& player : players) {
       player.Advance(1.0f / 60.0f, sink);
@@ -86,10 +92,11 @@ void BM_HundredAnimatorsOneFrame(benchmark::State& bench) {
     benchmark::DoNotOptimize(sum);
   }
   const size_t allocations = g_allocations.load() - allocationsBefore;
-  bench.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(bench.iterations());
   bench.counters["events_per_frame"] =
       static_cast<double>(sink.count) / static_cast<double>(bench.iterations());
+  if (!kCounting) return;
+  bench.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(bench.iterations());
   if (allocations != 0) bench.SkipWithError("a frame allocated");
 }
 BENCHMARK(BM_HundredAnimatorsOneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

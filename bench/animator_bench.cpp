@@ -26,7 +26,12 @@ std::atomic<size_t> g_allocations{0};
 
 }  // namespace
 
-// Counting every allocation of the program shows whether a step allocates.
+// Counting every allocation of the program shows whether a step allocates. The address
+// sanitizer owns operator new itself, so a sanitized build times the step uncounted.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCounting = false;
+#else
+constexpr bool kCounting = true;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -35,6 +40,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -110,8 +116,9 @@ struct Scene {
 
 void Report(benchmark::State& bench, size_t allocations, long beats) {
   const auto iterations = static_cast<double>(bench.iterations());
-  bench.counters["allocs_per_step"] = static_cast<double>(allocations) / iterations;
   bench.counters["events_per_step"] = static_cast<double>(beats) / iterations;
+  if (!kCounting) return;
+  bench.counters["allocs_per_step"] = static_cast<double>(allocations) / iterations;
   if (allocations != 0) bench.SkipWithError("a step allocated");
 }
 

@@ -18,7 +18,8 @@ class ScriptableObject : public Object {
   std::string GetName() const override { return name; }
 
   std::string name;
-  /// Resource path it was loaded from ("config/common_control").
+  /// The file it was loaded from, relative to the assets folder ("config/common_control.json");
+  /// as a reference, "@" + assetPath resolves to it again.
   std::string assetPath;
 };
 

@@ -59,15 +59,9 @@ RoutineHandle Scheduler::Start(ObjectId owner, Routine routine) {
   entries_.push_back(e);
   uint64_t id = e.id;
   // Starting from inside another routine must not disturb that one's state.
-  ObjectId savedOwner = currentOwner_;
-  uint64_t savedEntry = currentEntry_;
-  double savedBase = resumeBase_;
-  bool savedRealtime = resumeBaseRealtime_;
+  ResumeState saved = SaveResumeState();
   Resume(entries_.size() - 1, -1, false);
-  currentOwner_ = savedOwner;
-  currentEntry_ = savedEntry;
-  resumeBase_ = savedBase;
-  resumeBaseRealtime_ = savedRealtime;
+  RestoreResumeState(saved);
   return RoutineHandle{id};
 }
 
@@ -80,15 +74,9 @@ uint64_t Scheduler::StartChild(Routine routine, bool* finished) {
   e.parent = currentEntry_;
   entries_.push_back(e);
   uint64_t id = e.id;
-  ObjectId savedOwner = currentOwner_;
-  uint64_t savedEntry = currentEntry_;
-  double savedBase = resumeBase_;
-  bool savedRealtime = resumeBaseRealtime_;
+  ResumeState saved = SaveResumeState();
   *finished = !Resume(entries_.size() - 1, resumeBase_, resumeBaseRealtime_);
-  currentOwner_ = savedOwner;
-  currentEntry_ = savedEntry;
-  resumeBase_ = savedBase;
-  resumeBaseRealtime_ = savedRealtime;
+  RestoreResumeState(saved);
   return id;
 }
 

@@ -54,6 +54,19 @@ class Scheduler {
     double repeat = -1;
     bool dead = false;
   };
+  struct ResumeState {
+    ObjectId owner;
+    uint64_t entry;
+    double base;
+    bool realtime;
+  };
+  ResumeState SaveResumeState() const { return {currentOwner_, currentEntry_, resumeBase_, resumeBaseRealtime_}; }
+  void RestoreResumeState(const ResumeState& s) {
+    currentOwner_ = s.owner;
+    currentEntry_ = s.entry;
+    resumeBase_ = s.base;
+    resumeBaseRealtime_ = s.realtime;
+  }
   /// Resumes an entry; false when it finished (or died) during the resume.
   bool Resume(size_t index, double base, bool realtimeBase);
   void Finish(uint64_t id);

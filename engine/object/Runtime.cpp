@@ -10,6 +10,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Guarded.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -17,15 +18,6 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-// Component steps never let an exception cross the frame loop.
-template <class F>
-void Guarded(Component& c, const char* step, F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(e.what()) + " (in " + c.GetType().name + "." + step + " on " + c.GetName() + ")");
-  }
-}
 }  // namespace
 
 Object* ResolveObject(ObjectId id) { return g_current ? g_current->Resolve(id) : nullptr; }
@@ -190,14 +182,7 @@ void Runtime::RefreshActive(GameObject& go, bool parentActive) {
     if (now) {
       if (!c.awoken_) Wake(c);
       if (!Resolve(self) || go.activeInHierarchy_ != now) return;  // a step changed things under us
-      if (c.enabled_ && !c.enableCalled_) {
-        c.enableCalled_ = true;
-        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-      }
-      if (!c.started_ && !c.startQueued_) {
-        c.startQueued_ = true;
-        startQueue_.push_back(&c);
-      }
+      EnableAndQueueStart(c);
     } else {
       if (c.enableCalled_) {
         c.enableCalled_ = false;
@@ -229,12 +214,7 @@ void Runtime::OnActivationChanged(GameObject& go) {
 void Runtime::OnComponentEnabledChanged(Component& c) {
   if (!c.gameObject_->activeInHierarchy_ || !c.awoken_ || c.dying_) return;
   if (c.enabled_ && !c.enableCalled_) {
-    c.enableCalled_ = true;
-    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-    if (!c.started_ && !c.startQueued_) {
-      c.startQueued_ = true;
-      startQueue_.push_back(&c);
-    }
+    EnableAndQueueStart(c);
   } else if (!c.enabled_ && c.enableCalled_) {
     c.enableCalled_ = false;
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
@@ -246,6 +226,10 @@ void Runtime::OnComponentAdded(Component& c) {
   if (!go.activeInHierarchy_) return;
   Wake(c);
   if (c.dying_ || !go.activeInHierarchy_) return;
+  EnableAndQueueStart(c);
+}
+
+void Runtime::EnableAndQueueStart(Component& c) {
   if (c.enabled_ && !c.enableCalled_) {
     c.enableCalled_ = true;
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });

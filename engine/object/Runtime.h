@@ -162,6 +162,8 @@ class Runtime {
   };
   void RefreshActive(GameObject& object, bool parentActive);
   void Wake(Component& c);
+  /// OnEnable when enabled and not yet told, and a place in the start queue until started.
+  void EnableAndQueueStart(Component& c);
   void RunStarts();
   void DestroyNow(Object* object);
   void DestroyTree(GameObject& go);

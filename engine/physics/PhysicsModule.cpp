@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Guarded.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -61,14 +62,6 @@ bool GoingAway(const Component& c) {
   return false;
 }
 
-template <class F>
-void Guarded(Component& c, const char* step, F&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(e.what()) + " (in " + c.GetType().name + "." + step + " on " + c.GetName() + ")");
-  }
-}
 
 const std::string kNoName;
 

@@ -15,6 +15,8 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
   t.Field("pivot", &RectTransform::pivot);
   t.Field("anchoredPosition", &RectTransform::anchoredPosition);
   t.Field("sizeDelta", &RectTransform::sizeDelta);
+  // For automation: where a tap on this element lands, in window pixels.
+  t.Method("ScreenCenter", &RectTransform::GetScreenCenter);
 }
 
 PixelRect RectTransform::ComputeRect(const PixelRect& parent) const {

@@ -22,9 +22,12 @@ void Selectable::Describe(TypeBuilder<Selectable>& t) {
 
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
+  static const TypeInfo* groupType = &TypeOf<CanvasGroup>();
+  // Every control asks each frame: walk the components, no lists made.
   for (const Transform* t = &transform(); t; t = t->parent()) {
-    for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (auto& c : t->gameObject().Components()) {
+      if (&c->GetType() != groupType || c->IsDying() || !c->enabled()) continue;
+      const auto* g = static_cast<const CanvasGroup*>(c.get());
       if (!g->interactable) return false;
       if (g->ignoreParentGroups) return true;
     }
@@ -32,16 +35,20 @@ bool Selectable::IsInteractable() const {
   return true;
 }
 
-void Selectable::Awake() {
+Graphic* Selectable::Target() {
+  // A graphic added after the control still gets its tint.
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+  return targetGraphic.Get();
 }
+
+void Selectable::Awake() { Target(); }
 
 void Selectable::OnEnable() { SnapTint(); }
 
 void Selectable::OnDisable() {
   pressed_ = false;
   pressPointer_ = -1;
-  if (Graphic* g = targetGraphic.Get()) g->SetTint({1, 1, 1, 1});
+  if (Graphic* g = Target()) g->SetTint({1, 1, 1, 1});
 }
 
 Color Selectable::TargetTint() const {
@@ -53,7 +60,7 @@ Color Selectable::TargetTint() const {
 void Selectable::SnapTint() {
   tint_ = fadeFrom_ = fadeTo_ = TargetTint();
   fadeTime_ = colors.fadeDuration;
-  if (Graphic* g = targetGraphic.Get()) g->SetTint(tint_);
+  if (Graphic* g = Target()) g->SetTint(tint_);
 }
 
 void Selectable::Update() {
@@ -68,7 +75,7 @@ void Selectable::Update() {
     const float k = colors.fadeDuration > 0 ? std::clamp(fadeTime_ / colors.fadeDuration, 0.f, 1.f) : 1.f;
     tint_ = fadeFrom_ + (fadeTo_ - fadeFrom_) * k;
   }
-  if (Graphic* g = targetGraphic.Get()) g->SetTint(tint_);
+  if (Graphic* g = Target()) g->SetTint(tint_);
 }
 
 void Selectable::OnPointerDown(const PointerEventData& eventData) {

@@ -36,6 +36,8 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
  protected:
   /// The tint for the state it is in now, jumped to at once (no fade).
   void SnapTint();
+  /// targetGraphic, or the object's own graphic when none is set.
+  Graphic* Target();
 
  private:
   Color TargetTint() const;

@@ -38,7 +38,26 @@ void Text::BuildQuads(const UiDrawContext& ctx, std::vector<UiQuad>& out) {
   style.wrap = wrap;
   style.color = DrawColor();
   style.lineSpacing = lineSpacing;
-  f->Layout(text, ctx.rect, style, out);
+
+  Layout& l = layout_;
+  const TextureHandle atlas = f->AtlasTexture(style.pixelSize);
+  const bool same = l.atlas == atlas && l.font == f && l.text == text && l.pixelSize == style.pixelSize && l.width == ctx.rect.width &&
+                    l.height == ctx.rect.height && l.anchor == alignment && l.wrap == wrap &&
+                    l.lineSpacing == lineSpacing;
+  if (!same) {
+    quads_.clear();
+    f->Layout(text, ctx.rect, style, quads_);
+    l = {text, f, style.pixelSize, ctx.rect.width, ctx.rect.height, ctx.rect.x, ctx.rect.y, alignment, wrap,
+         lineSpacing, style.color, atlas};
+  }
+  const float dx = ctx.rect.x - l.x, dy = ctx.rect.y - l.y;
+  const bool recolour = l.color != style.color;
+  for (UiQuad q : quads_) {
+    q.rect.x += dx;
+    q.rect.y += dy;
+    if (recolour) q.color = style.color;
+    out.push_back(q);
+  }
 }
 
 }  // namespace engine

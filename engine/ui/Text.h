@@ -27,6 +27,25 @@ class Text final : public Graphic {
   float maxSize = 40;
 
   void BuildQuads(const UiDrawContext& ctx, std::vector<UiQuad>& out) override;
+
+ private:
+  // The last layout, reused while the text, font, size and rect size stay the same
+  // (moved rects shift it, colour changes recolour it): laying glyphs out is the
+  // expensive part of a UI frame.
+  struct Layout {
+    std::string text;
+    const Font* font = nullptr;
+    float pixelSize = 0;
+    float width = 0, height = 0;
+    float x = 0, y = 0;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    bool wrap = false;
+    float lineSpacing = 1;
+    Color color{0.f};
+    TextureHandle atlas;  // a new font or backend never matches an old layout
+  };
+  Layout layout_;
+  std::vector<UiQuad> quads_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiResources.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 namespace {
@@ -238,6 +239,7 @@ void UiSystem::BeginFrame() {
 }
 
 UiSystem& InstallUi(Runtime& runtime) {
+  RegisterUiTypes();
   if (UiSystem* ui = runtime.GetModule<UiSystem>()) return *ui;
   UiSystem& ui = runtime.AddModule<UiSystem>();
   if (runtime.HasAssets()) {

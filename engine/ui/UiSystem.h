@@ -103,8 +103,8 @@ class UiSystem final : public RuntimeModule {
   std::vector<Graphic*> graphics_;  // scratch of Draw
 };
 
-/// Adds the UI module to `runtime` (once) and registers the sprite and font loaders
-/// with its asset database when it has one. Returns the module.
+/// Adds the UI module to `runtime` (once), registers the UI types, and registers the
+/// sprite and font loaders with its asset database when it has one. Returns the module.
 UiSystem& InstallUi(Runtime& runtime);
 
 }  // namespace engine

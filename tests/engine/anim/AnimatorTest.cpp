@@ -217,6 +217,46 @@ TEST_F(AnimatorTest, CloneKeepsItsControllerAndRunsItsOwnStateMachine) {
   EXPECT_EQ(a->CurrentStateName(), "Opened");
 }
 
+class Waker : public Behaviour {
+ public:
+  static void Describe(TypeBuilder<Waker>& t) {
+    t.Base<Behaviour>();
+    t.Field("other", &Waker::other);
+    t.Method("WakeOther", &Waker::WakeOther);
+  }
+  void WakeOther() { other->SetActive(true); }
+  Ref<GameObject> other;
+};
+
+// The step walks a list that its own writes and events change: an animator that switches
+// its object off leaves at once, one switched on by an event joins on the next frame.
+TEST_F(AnimatorTest, AnimatorsSwitchedOnAndOffDuringTheStep) {
+  TypeOf<Waker>();
+  files.Write("anim/blink.json", R"({"type": "AnimatorController", "states": [{"name": "Blink", "clip": {
+    "length": 1, "curves": [{"property": "active", "keys": [[0, 1], [0.1, 1], [0.1, 0]]}],
+    "events": [{"time": 0.055, "function": "WakeOther"}]}}]})");
+  GameObject* blinker = Run().rt.CreateGameObject("Blinker");
+  auto* waker = blinker->AddComponent<Waker>();
+  blinker->AddComponent<Animator>()->controller = Run().rt.Assets().Load<AnimatorControllerAsset>("anim/blink");
+  GameObject* steady = Spawn("templates/door");
+  GameObject* late = Spawn("templates/door");
+  late->SetActive(false);
+  waker->other = late;
+  auto* module = Run().rt.GetModule<AnimationModule>();
+
+  Run().Frames(4);  // 0.067 s: the event switched "late" on during the step
+  EXPECT_TRUE(late->activeSelf());
+  EXPECT_FLOAT_EQ(PanelX(late), 0);
+  Run().Frames(1);
+  EXPECT_NEAR(PanelX(late), kFrame, 1e-5);
+  Run().Frames(2);  // 0.117 s: the blinker switched itself off; the animators after it still ran
+  EXPECT_FALSE(blinker->activeSelf());
+  EXPECT_NEAR(PanelX(steady), 7 * kFrame, 1e-4);
+  EXPECT_NEAR(PanelX(late), 3 * kFrame, 1e-4);
+  const std::vector<Animator*> live(module->Animators().begin(), module->Animators().end());
+  EXPECT_EQ(live, (std::vector<Animator*>{steady->GetComponent<Animator>(), late->GetComponent<Animator>()}));
+}
+
 // A component whose fields the clips below animate.
 class Gauge : public Behaviour {
  public:

@@ -60,6 +60,7 @@ TEST(CloneTest, ReferencesInsideTheTreeAreRemappedAndOthersKept) {
 }
 
 TEST(CloneTest, NestedTemplatesWithOverridesAndLocalIds) {
+  TypeOf<Linker>();  // data names it; registered here so the test also runs on its own
   auto dir = std::filesystem::temp_directory_path() / ("palvo_clone_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "templates");
   std::ofstream(dir / "templates/door.json") << R"({

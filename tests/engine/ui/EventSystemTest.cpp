@@ -160,7 +160,7 @@ TEST_F(EventSystemTest, ADragOnAParentTakesThePressAwayFromTheButtonUnderIt) {
   GameObject* button = s.Panel(pager, "Button", {0, 0}, {200, 200});
   button->AddComponent<ClickOnly>();
 
-  s.Swipe(centre, centre + glm::vec2(60, 0), 3);
+  s.Swipe(centre, centre + glm::vec2(30, 0), 3);  // lifted still over the button
   EXPECT_EQ(g_log, (std::vector<std::string>{"Pager.down", "Button.up", "Pager.begin", "Pager.drag", "Pager.drag",
                                              "Pager.drag", "Pager.end"}));
   g_log.clear();

@@ -1,0 +1,28 @@
+#include "services/GamesPlayedHelper.h"
+
+#include <optional>
+
+#include "engine/object/Runtime.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace Vantor::AppSDK::Services {
+
+namespace {
+struct State {
+  std::optional<int> _gamesPlayerCount;
+};
+State& S() { return engine::Runtime::Current().Statics<State>(); }
+}  // namespace
+
+void GamesPlayedHelper::ReadData() { S()._gamesPlayerCount = engine::PlayerPrefs::GetInt(GAMES_PLAYED_COUNT_KEY, 0); }
+
+int GamesPlayedHelper::IncrementGamesPlayedCount() {
+  State& s = S();
+  if (!s._gamesPlayerCount) ReadData();
+  int count = *s._gamesPlayerCount + 1;
+  s._gamesPlayerCount = count;
+  engine::PlayerPrefs::SetInt(GAMES_PLAYED_COUNT_KEY, count);
+  return count;
+}
+
+}  // namespace Vantor::AppSDK::Services
