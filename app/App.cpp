@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/DriveProtocol.h"
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
@@ -162,6 +163,15 @@ int RunApp(const AppOptions& options) {
       session.SetFrameHook([events] { events->Pump(); });
     }
     return Drive(session);
+  }
+  if (options.autoplay > 0) {
+    if (window) {  // the bot plays; the window only shows it
+      auto events = std::make_shared<WindowInput>(*window, session, false);
+      session.SetFrameHook([events] { events->Pump(); });
+    }
+    Autoplay::Settings settings;
+    settings.levels = options.autoplay;
+    return Autoplay(session, settings).Run();
   }
   if (window) return Windowed(session, *window, launched);
   return Headless(session);

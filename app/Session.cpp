@@ -6,11 +6,14 @@
 #include "GameTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/object/EngineTypes.h"
 #include "engine/object/StandardModules.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
+#include "engine/ui/UiSystem.h"
 
 #ifndef PALVO_DEFAULT_ASSETS
 #define PALVO_DEFAULT_ASSETS "assets"
@@ -61,9 +64,8 @@ bool Session::Start() {
   app.SetEditor(options_.editor);
   if (!options_.language.empty()) app.SetLanguageOverride(options_.language);
   // Headless runs (and the drive protocol without a window) open no devices.
-  engine::InstallStandardModules(*runtime_, options_.headless || options_.validateAssets,
-                                 backendFactory_ ? backendFactory_() : nullptr);
-  engine::RenderModule& render = *runtime_->GetModule<engine::RenderModule>();
+  engine::InstallStandardModules(*runtime_, options_.headless || options_.validateAssets);
+  engine::RenderModule& render = engine::InstallRender(*runtime_, backendFactory_ ? backendFactory_() : nullptr);
   render.SetScreenSize(glm::ivec2(screen_));
   if (!render.DrawsPixels()) render.SetOffscreenFactory(StartOffscreen);
 

@@ -2,7 +2,10 @@
 
 #include "ads/AdsTypes.h"
 #include "core/CoreTypes.h"
+#include "gui/GuiTypes.h"
+#include "level/LevelTypes.h"
 #include "services/ServicesTypes.h"
+#include "skins/SkinsTypes.h"
 
 namespace palvo {
 
@@ -11,6 +14,9 @@ void RegisterGameTypes() {
   Vantor::AppSDK::Services::RegisterServicesTypes();
   Vantor::AppSDK::Services::Ads::RegisterAdsTypes();
   Vantor::Casual::SDK::RegisterCoreTypes();
+  Vantor::Palvo::RegisterLevelTypes();
+  Vantor::Casual::SDK::RegisterSkinsTypes();
+  Vantor::Casual::SDK::RegisterGuiTypes();
 }
 
 }  // namespace palvo

@@ -1,12 +1,8 @@
 #pragma once
-// The modules every run of the game has: physics, audio, the UI and rendering.
-// Tests that need only some install those themselves.
-#include <memory>
-
+// The modules every run of the game has: physics, audio, and what the
+// presentation adds. Tests that need only some install those themselves.
 namespace engine {
-class RenderBackend;
 class Runtime;
-/// `headless`: null audio backend, no devices opened. `render`: the backend to draw
-/// with (the window's); null: the null backend, which draws only when captured.
-void InstallStandardModules(Runtime& runtime, bool headless, std::unique_ptr<RenderBackend> render = nullptr);
+/// `headless`: null audio (and rendering) backends, no devices opened.
+void InstallStandardModules(Runtime& runtime, bool headless);
 }  // namespace engine

@@ -203,6 +203,32 @@ struct FieldCodec<std::vector<V>> {
   }
 };
 
+/// std::vector<bool> keeps its bits packed, so its elements cannot be read by reference.
+template <>
+struct FieldCodec<std::vector<bool>> {
+  static std::string Name() { return "List<bool>"; }
+  static void Read(std::vector<bool>& v, const json& j, ReadContext& ctx) {
+    if (!j.is_array()) {
+      ctx.Error("expected a list, got " + j.dump());
+      return;
+    }
+    v.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool b = false;
+      ctx.PushField("[" + std::to_string(i) + "]");
+      FieldCodec<bool>::Read(b, j[i], ctx);
+      ctx.PopField();
+      v[i] = b;
+    }
+  }
+  static json Write(const std::vector<bool>& v, WriteContext&) {
+    json a = json::array();
+    for (bool b : v) a.push_back(b);
+    return a;
+  }
+  static void Copy(std::vector<bool>& d, const std::vector<bool>& s, CloneContext&) { d = s; }
+};
+
 /// Records: plain structs with a Describe function, read field by field.
 template <Record R>
 struct FieldCodec<R> {

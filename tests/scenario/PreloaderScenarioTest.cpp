@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/UiSystem.h"
 #include "services/SceneLoaderCanvas.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
@@ -28,6 +29,7 @@ TEST(PreloaderScenarioTest, ShippedPreloaderReachesTheMainSceneInTheSavedCohort)
   for (const Case& c : cases) {
     palvo_test::TempDir data("preloader_scenario");
     palvo_test::TestRuntime t(palvo_test::OnData(data.path(), PALVO_ASSETS_DIR));
+    engine::InstallUi(t.rt);  // the main scene's joystick and start area are UI
     if (*c.stored) engine::PlayerPrefs::SetString("cohort", c.stored);
     ASSERT_TRUE(t.rt.Scenes().LoadSceneNow("preloader"));
     t.Seconds(0.9);

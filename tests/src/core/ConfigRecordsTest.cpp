@@ -177,14 +177,18 @@ TEST_F(ConfigRecordsTest, ShippedCohortsLoadCleanlyAndDifferWhereThePlayerSeesIt
   for (auto& e : assets.Errors()) ADD_FAILURE() << e.ToString();
   ASSERT_TRUE(commonControl && commonTest && levelsControl && levelsTest && specificControl && specificTest && prize);
 
-  EXPECT_EQ(FieldsOf(*commonControl), kCommonDefaults) << "the control cohort plays the defaults";
+  // The control cohort plays the defaults, except that its levels load their environments.
+  json controlExpected = kCommonDefaults;
+  controlExpected["EnvironmentTemplatesEnabled"] = true;
+  EXPECT_EQ(FieldsOf(*commonControl), controlExpected) << "the control cohort plays the defaults";
+  EXPECT_TRUE(commonTest->EnvironmentTemplatesEnabled);
   EXPECT_EQ(commonTest->GameCurrency, CurrencyTypeEnum::Coins);
   EXPECT_NE(commonTest->CoinsForSmallCoin, commonControl->CoinsForSmallCoin);
   EXPECT_NE(commonTest->CoinsForBigCoin, commonControl->CoinsForBigCoin);
   EXPECT_EQ(commonTest->GameProgressIndicator, ProgressTypeEnum::ProgressBar);
 
   EXPECT_TRUE(levelsControl->UseResourcesLoading);
-  EXPECT_EQ(levelsControl->Levels.size(), 5u);
+  EXPECT_EQ(levelsControl->Levels.size(), 10u);
   EXPECT_NE(levelsTest->Levels, levelsControl->Levels);
   auto sorted = [](std::vector<std::string> v) {
     std::sort(v.begin(), v.end());

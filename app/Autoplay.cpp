@@ -1,0 +1,133 @@
+#include "app/Autoplay.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/loop/Time.h"
+#include "engine/object/Runtime.h"
+#include "engine/platform/Input.h"
+#include "engine/reflect/TypeInfo.h"
+#include "level/LevelBot.h"
+#include "level/LevelController.h"
+#include "level/LevelSubcontrollerBase.h"
+#include "level/PlayerController.h"
+
+namespace palvo {
+
+namespace {
+
+using Vantor::Casual::SDK::GameManager;
+using GameState = GameManager::GameState;
+
+GameManager* Manager() { return engine::Runtime::CurrentOrNull() ? GameManager::Instance() : nullptr; }
+
+// A level is ready for its start tap when it is built and joined to the player.
+bool ReadyToStart(const GameManager* gm) {
+  return gm && gm->GameOver && gm->CurrentLevelGO && gm->CurrentLevelController && gm->CurrentPlayerController &&
+         gm->CurrentLevelController->gameObject().GetInstanceId() == gm->CurrentLevelGO->GetInstanceId();
+}
+
+std::string ScriptName(const GameManager& gm) {
+  const auto* level = gm.CurrentLevelController.Get();
+  const auto* script = level ? level->_levelSubcontroller.Get() : nullptr;
+  return script ? script->GetType().name : "none";
+}
+
+}  // namespace
+
+int Autoplay::Run() {
+  const double dt = session_.Options().dt;
+  auto framesFor = [dt](double seconds) { return static_cast<int>(seconds / dt + 0.5); };
+  auto frame = [this] { session_.Frame(); };
+
+  int wins = 0, losses = 0;
+  long long totalCoins = 0;
+  double totalSeconds = 0;
+  for (int played = 0; played < settings_.levels; ++played) {
+    // Up to a level that waits for its tap (the preloader first, then each new level).
+    GameManager* gm = Manager();
+    for (int i = 0; i < framesFor(settings_.startTimeout) && !ReadyToStart(gm); ++i) {
+      frame();
+      gm = Manager();
+    }
+    if (!ReadyToStart(gm)) {
+      std::fprintf(out_, "autoplay: no level waits for its start tap after %.0f s; stopping\n",
+                   settings_.startTimeout);
+      std::fflush(out_);
+      return 1;
+    }
+    frame();  // the level's start step runs before the tap, as on a device
+
+    // The start tap, in the middle of the screen, where the tap-to-start area is.
+    const int level = gm->CurrentLevel;
+    const std::string name = gm->CurrentLevelInfo().LevelName;
+    const std::string script = ScriptName(*gm);
+    engine::Input& input = session_.Runtime().GetInput();
+    const glm::vec2 centre = session_.FromReference({540.f, 960.f});
+    input.PointerDown(0, centre);
+    frame();
+    input.PointerUp(0, centre);
+    frame();
+    gm = Manager();
+    if (!gm || gm->GameOver) {
+      std::fprintf(out_, "autoplay: the start tap did not start level %d (%s); stopping\n", level, name.c_str());
+      std::fflush(out_);
+      return 1;
+    }
+
+    // Shared with the listener, which the next level's build removes.
+    auto endedAt = std::make_shared<std::optional<GameState>>();
+    gm->OnGameStateChanged.AddListener([endedAt](GameState s) {
+      if (!*endedAt && (s == GameState::Done || s == GameState::Fail)) *endedAt = s;
+    });
+    const std::optional<GameState>& ended = *endedAt;
+    const double started = engine::Time::time();
+    LevelBot bot;
+    for (int i = 0; i < framesFor(settings_.levelTimeout) && !ended; ++i) {
+      bot.Step();
+      frame();
+    }
+    bot.Release();
+    gm = Manager();
+    if (!gm) {
+      std::fprintf(out_, "autoplay: the game manager is gone; stopping\n");
+      std::fflush(out_);
+      return 1;
+    }
+    const double seconds = engine::Time::time() - started;
+    const bool won = ended == GameState::Done;
+    const char* result = won ? "win" : (ended ? "lose" : "timeout");
+    const int coins = gm->CurrentCoinsCollected;
+    std::fprintf(out_, "level=%d name=%s script=%s result=%s seconds=%.1f coins=%d\n", level, name.c_str(),
+                 script.c_str(), result, seconds, coins);
+    std::fflush(out_);
+    totalSeconds += seconds;
+
+    // The level-end screen, then its plain button.
+    for (int i = 0; i < framesFor(settings_.endScreenPause); ++i) frame();
+    gm = Manager();
+    if (!gm) return 1;
+    if (won) {
+      ++wins;
+      totalCoins += coins;
+      gm->LevelNext();
+      gm->SaveCollectedCoins(false);
+      gm->SaveCollectedKeys();
+      gm->NextLevel(false, false, false);
+    } else {
+      ++losses;
+      if (!ended) gm->LevelCompleted(true, false);  // a level that ran out of time is given up
+      gm->LevelRestart();
+      gm->NextLevel(true, false, false);
+    }
+  }
+  GameManager* gm = Manager();
+  std::fprintf(out_, "autoplay: levels=%d wins=%d losses=%d seconds=%.1f coins=%lld level=%d\n", settings_.levels,
+               wins, losses, totalSeconds, totalCoins, gm ? gm->CurrentLevel : 0);
+  std::fflush(out_);
+  return 0;
+}
+
+}  // namespace palvo

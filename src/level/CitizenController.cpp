@@ -1,0 +1,54 @@
+#include "level/CitizenController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+
+namespace Vantor::Palvo {
+
+void CitizenController::Describe(engine::TypeBuilder<CitizenController>& t) {
+  RegisterCharacterEmote();
+  t.Base<engine::Behaviour>();
+  t.Field("_characterAnimator", &CitizenController::_characterAnimator);
+  t.Field("_characterEmotesType", &CitizenController::_characterEmotesType);
+  t.Field("_characterEmotes", &CitizenController::_characterEmotes);
+  t.Field("_effectAppear", &CitizenController::_effectAppear);
+  t.Method("ActivateAppearEffect", &CitizenController::ActivateAppearEffect);
+  t.Method("DisableEmotes", &CitizenController::DisableEmotes);
+  t.Method("PlayEmote", &CitizenController::PlayEmote);
+  t.Method("PlayAnim", &CitizenController::PlayAnim);
+}
+
+void CitizenController::ActivateAppearEffect() {
+  if (engine::GameObject* effect = _effectAppear.Get()) effect->SetActive(true);
+}
+
+void CitizenController::DisableEmotes() {
+  for (auto& emote : _characterEmotes)
+    if (engine::GameObject* go = emote.Get()) go->SetActive(false);
+}
+
+void CitizenController::PlayEmote(CharacterEmote newEmote) {
+  DisableEmotes();
+  auto it = std::find(_characterEmotesType.begin(), _characterEmotesType.end(), newEmote);
+  const auto index = static_cast<size_t>(it - _characterEmotesType.begin());
+  engine::GameObject* bubble =
+      it != _characterEmotesType.end() && index < _characterEmotes.size() ? _characterEmotes[index].Get() : nullptr;
+  if (bubble) bubble->SetActive(true);
+  else
+    engine::Log::Warning(fmt::format("CitizenController on {}: no emote object for emote {}",
+                                     transform().HierarchyPath(), static_cast<int>(newEmote)));
+  if (newEmote == CharacterEmote::Party) PlayAnim("Cheers");
+}
+
+void CitizenController::PlayAnim(const std::string& animName) {
+  if (engine::Animator* animator = _characterAnimator.Get()) animator->Play(animName);
+  std::string lower = animName;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.find("death") != std::string::npos) DisableEmotes();
+}
+
+}  // namespace Vantor::Palvo

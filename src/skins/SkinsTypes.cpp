@@ -1,0 +1,18 @@
+#include "skins/SkinsTypes.h"
+
+#include "skins/SkinInfoEntity.h"
+#include "skins/SkinsConfigurationPreset.h"
+#include "skins/SkinsController.h"
+
+namespace Vantor::Casual::SDK {
+
+void RegisterSkinsTypes() {
+  RegisterSkinUniqueness();
+  engine::TypeOf<Skin>();
+  engine::TypeOf<SkinColorEntity>();
+  engine::TypeOf<SkinInfoEntity>();
+  engine::TypeOf<SkinsConfigurationPreset>();
+  engine::TypeOf<SkinsController>();
+}
+
+}  // namespace Vantor::Casual::SDK

@@ -1,0 +1,164 @@
+#pragma once
+// The shipped game on the real assets, headless, as the program runs it: the engine's
+// modules with null backends, the preloader first, then the main scene. A
+// test plays it like a player: it waits for a level that wants its start tap, taps,
+// lets the level bot steer (or leaves the character alone), and on the level's end
+// does what the level-end screens' plain buttons do. NewRun() ends the run and starts
+// another on the same data directory, as relaunching the app does.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "GameTypes.h"
+#include "core/GameManager.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/object/EngineTypes.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "level/LevelBot.h"
+#include "level/LevelController.h"
+#include "level/PlayerController.h"
+#include "support/TestRuntime.h"
+
+namespace palvo_test {
+
+class MainGame {
+ public:
+  using GameManager = Vantor::Casual::SDK::GameManager;
+  using GameState = GameManager::GameState;
+
+  /// A fresh data directory named after the running test (removed at the end).
+  MainGame() {
+    engine::RegisterEngineTypes();
+    palvo::RegisterGameTypes();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dataDir_ = std::filesystem::temp_directory_path() / ("palvo_main_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dataDir_);
+  }
+  ~MainGame() {
+    t.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  /// Starts a run (ending the one before) without loading a scene, so a test may
+  /// write saved progress first.
+  void OpenRun() {
+    t.reset();
+    engine::RuntimeOptions o;
+    o.assetsDir = PALVO_ASSETS_DIR;
+    o.dataDir = dataDir_;
+    o.seed = 11;
+    t.emplace(o);
+    // What the program installs for a headless run: null audio and rendering.
+    engine::InstallPhysics(t->rt);
+    engine::InstallAudio(t->rt, /*headless=*/true);
+    engine::InstallUi(t->rt);
+    engine::InstallRender(t->rt);
+  }
+  /// Loads the preloader of the open run; true once a level waits for its start tap.
+  bool Launch() {
+    if (!t) OpenRun();
+    if (!t->rt.Scenes().LoadSceneNow("preloader")) return false;
+    return WaitForLevel();
+  }
+  /// A new run on the same data directory, through the preloader.
+  bool NewRun() {
+    OpenRun();
+    return Launch();
+  }
+
+  engine::Runtime& rt() { return t->rt; }
+  GameManager* gm() { return GameManager::Instance(); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+  /// Frames until the built level is joined to the player and waits for the tap.
+  bool WaitForLevel(double seconds = 10) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !ReadyToStart(); ++i) t->Frames(1);
+    if (!ReadyToStart()) return false;
+    t->Frames(1);  // its start step
+    return true;
+  }
+  bool ReadyToStart() {
+    GameManager* g = gm();
+    return g && g->GameOver && g->CurrentLevelGO && g->CurrentLevelController && g->CurrentPlayerController &&
+           g->CurrentLevelController->gameObject().GetInstanceId() == g->CurrentLevelGO->GetInstanceId();
+  }
+
+  /// A tap in the middle of the screen. Watches the level's end from here on.
+  bool TapStart() {
+    Tap({270, 480});
+    if (!gm() || gm()->GameOver) return false;
+    auto endedAt = std::make_shared<std::optional<GameState>>();
+    endedAt_ = endedAt;
+    gm()->OnGameStateChanged.AddListener([endedAt](GameState s) {
+      if (!*endedAt && (s == GameState::Done || s == GameState::Fail)) *endedAt = s;
+    });
+    return true;
+  }
+  void Tap(glm::vec2 screen) {
+    engine::Input& input = rt().GetInput();
+    input.PointerDown(0, screen);
+    t->Frames(1);
+    input.PointerUp(0, screen);
+    t->Frames(1);
+  }
+
+  /// Ends the run, so everything it recorded is on disk.
+  void EndRun() { t.reset(); }
+
+  /// Frames with the bot at the joystick until the level ends, `seconds` pass or
+  /// `stopWhen` says so.
+  std::optional<GameState> PlayWithBot(double seconds = 60, const std::function<bool()>& stopWhen = {}) {
+    palvo::LevelBot bot;
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !Ended() && !(stopWhen && stopWhen()); ++i) {
+      bot.Step();
+      t->Frames(1);
+    }
+    bot.Release();
+    return Ended();
+  }
+  /// Frames without input until the level ends or `seconds` pass.
+  std::optional<GameState> Wait(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !Ended(); ++i) t->Frames(1);
+    return Ended();
+  }
+  std::optional<GameState> Ended() const { return endedAt_ ? *endedAt_ : std::nullopt; }
+
+  /// The win screen's continue: Next, the level's coins and keys banked, the next level.
+  bool Continue() {
+    gm()->LevelNext();
+    gm()->SaveCollectedCoins(false);
+    gm()->SaveCollectedKeys();
+    gm()->NextLevel(false, false, false);
+    return WaitForLevel();
+  }
+  /// The lose screen's restart: the same level again.
+  bool Restart() {
+    gm()->LevelRestart();
+    gm()->NextLevel(true, false, false);
+    return WaitForLevel();
+  }
+
+  Vantor::Casual::SDK::LevelController* Level() { return gm()->CurrentLevelController.Get(); }
+  std::string LevelName() { return gm()->CurrentLevelInfo().LevelName; }
+
+  std::optional<TestRuntime> t;
+
+ private:
+  std::filesystem::path dataDir_;
+  std::shared_ptr<std::optional<GameState>> endedAt_;
+};
+
+}  // namespace palvo_test
