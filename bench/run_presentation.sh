@@ -38,5 +38,6 @@ for _ in 1 2 3; do
   window+=("$(peak "$bin" --scene engine_demo --frames 600)")
   headless+=("$(peak "$bin" --headless --scene engine_demo --frames 600)")
 done
-echo "peak resident, window, 600 frames:       median $(( $(printf '%s\n' "${window[@]}" | median) / 1024 )) MB (goal < 120 MB)"
-echo "peak resident, headless, 600 frames:     median $(( $(printf '%s\n' "${headless[@]}" | median) / 1024 )) MB"
+mib() { awk '{printf "%.1f", $1 / 1024}'; }
+echo "peak resident, window, 600 frames:       median $(printf '%s\n' "${window[@]}" | median | mib) MiB (goal < 120 MB)"
+echo "peak resident, headless, 600 frames:     median $(printf '%s\n' "${headless[@]}" | median | mib) MiB"
