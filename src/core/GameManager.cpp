@@ -14,6 +14,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "gui/GuiController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "services/VantorAnalytics.h"
@@ -151,6 +152,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("CurrentCoinsCollected", &G::CurrentCoinsCollected);
   t.Field("CurrentKeysCollected", &G::CurrentKeysCollected);
   t.Field("CurrentLevelGO", &G::CurrentLevelGO);
+  t.Field("Gui", &G::Gui);
   t.Field("CurrentAccumulationProgress", &G::CurrentAccumulationProgress);
 
   // Operations for the scenes' events and for automation.
@@ -158,6 +160,9 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("LevelCompleted", &G::LevelCompleted);
   t.Method("NextLevel", &G::NextLevel);
   t.Method("SelectNextLevel", &G::SelectNextLevel);
+  t.Method("RateApp", &G::RateApp);
+  t.Method("PrizeMachineWasClosed", &G::PrizeMachineWasClosed);
+  t.Method("AdsChestsWasClosed", &G::AdsChestsWasClosed);
   t.Method("LevelRestart", &G::LevelRestart);
   t.Method("LevelDone", &G::LevelDone);
   t.Method("LevelNext", &G::LevelNext);
@@ -180,7 +185,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("AdsIsAvailable", &G::AdsIsAvailable);
   t.Method("SaveSkinsList", &G::SaveSkinsList);
   t.Method("IncreaseCoins", static_cast<void (G::*)(bool)>(&G::IncreaseCoins));
-  t.Method("IncreaseCoinsAndSave", &G::IncreaseCoinsAndSave);
+  t.Method("IncreaseCoinsAndSave", static_cast<void (G::*)(int)>(&G::IncreaseCoinsAndSave));
   t.Method("GetFreeCoins", &G::GetFreeCoins);
   t.Method("GetMultipliedCurrentCoinsCount", &G::GetMultipliedCurrentCoinsCount);
   t.Method("SaveCollectedCoins", &G::SaveCollectedCoins);
@@ -239,11 +244,15 @@ const Mechanics::PrizeMachinePreset& GameManager::ActivePrizeMachinePreset() con
 
 void GameManager::Start() {
   GameOver = true;
+  Gui = engine::FindObjectOfType<GuiController>();
   InitializeGameProfile([this] {
     InitializeGameSettings();
     InitializePlayerSettings();
-    NextLevel(true, true, false);
+    const int points = NextLevel(true, true, false);
     const CommonGameConfig& config = ActiveConfig();
+    if (GuiController* gui = Gui.Get()) gui->InitializeGui(&config, points);
+    // Particles, haptics and the prize machine take their records when they come;
+    // the daily window opens here when a reward is due, once it exists.
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);

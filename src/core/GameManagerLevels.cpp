@@ -10,6 +10,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "gui/GuiController.h"
 #include "services/GamesPlayedHelper.h"
 #include "services/VantorAnalytics.h"
 
@@ -51,7 +52,16 @@ std::string GameManager::GetLevelTemplateName(int index) const {
   return {};
 }
 
-int GameManager::SelectNextLevel() { return CurrentLevelIndex(); }
+int GameManager::SelectNextLevel() {
+  const int index = CurrentLevelIndex();
+  const CommonGameConfig& config = ActiveConfig();
+  if (config.RateAppActive && CurrentLevel == SaturatingAdd(config.RateAppAfterLevel, 1)) RateApp();
+  return index;
+}
+
+void GameManager::RateApp() {
+  if (GuiController* gui = Gui.Get()) gui->ShowHideRateApp(true);
+}
 
 // ---- Building a level ----------------------------------------------------------------
 
@@ -59,7 +69,12 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
   // Whatever the level collected and nobody banked is dropped here.
   CurrentCoinsCollected = 0;
   CurrentKeysCollected = 0;
-  if (initialization) return InstantiateLevel(CurrentLevelIndex());
+  if (initialization) {
+    const int points = InstantiateLevel(CurrentLevelIndex());
+    RefreshCoins();
+    RefreshKeys();
+    return points;
+  }
 
   if (!skipOrReviveAds) Ads::VantorAdsManager::ShowInterstitial();
   int index;
@@ -70,7 +85,11 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
   } else {
     index = SelectNextLevel();
   }
-  return InstantiateLevel(index);
+  const int points = InstantiateLevel(index);
+  if (GuiController* gui = Gui.Get()) gui->ResetProgressionData(points);
+  RefreshCoins();
+  RefreshKeys();
+  return points;
 }
 
 int GameManager::InstantiateLevel(int LevelIndex) {
@@ -154,7 +173,10 @@ void GameManager::SaveLevelAndScore() {
 
 void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   if (GameOver && !skipOrRevive) return;  // a level ends once
-  if (!skipOrRevive) GameOver = true;
+  if (!skipOrRevive) {
+    GameOver = true;
+    if (GuiController* gui = Gui.Get()) gui->GameOver(failed);
+  }
 
   if (CurrentScore > BestScore) {
     BestScore = CurrentScore;
