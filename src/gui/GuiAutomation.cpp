@@ -10,6 +10,8 @@
 #include "feedback/AudioClipsEnum.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -82,6 +84,34 @@ void ReportGuiState(nlohmann::json& state) {
   r.pulsesAtTime = newestCount;
   r.lastPulseTime = newest;
   state["haptics"] = std::move(haptics);
+}
+
+engine::Button* PlainLevelEndButton() {
+  if (!engine::Runtime::CurrentOrNull() || !GameManager::InstanceExist()) return nullptr;
+  GuiController* gui = GameManager::Instance()->Gui.Get();
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  if (!gui || !ui) return nullptr;
+  const std::string stage = gui->LevelEndStage();
+  if (stage != "win" && stage != "lose") return nullptr;
+  auto plain = [&](const engine::PersistentCall& c) {
+    if (c.component != "GuiController") return false;
+    if (stage == "lose") return c.method == "RestartGame";
+    return (c.method == "NextLevel" && c.argument.is_boolean() && !c.argument.get<bool>()) ||
+           c.method == "LoseAccumulatedSkin";
+  };
+  engine::Button* found = nullptr;
+  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& go) {
+    if (found || !go.activeSelf()) return;
+    if (auto* b = go.GetComponent<engine::Button>(); b && b->interactable && ui->IsShown(go))
+      for (const engine::PersistentCall& c : b->onClick.PersistentListeners())
+        if (plain(c)) {
+          found = b;
+          return;
+        }
+    for (engine::Transform* t : go.transform().Children()) walk(t->gameObject());
+  };
+  walk(gui->gameObject());
+  return found;
 }
 
 }  // namespace Vantor::Casual::SDK

@@ -5,9 +5,18 @@
 // manager started and the haptic pulses played since the previous "state".
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Button;
+}
+
 namespace Vantor::Casual::SDK {
 
 /// Adds "animators", "sounds" and "haptics" (and "levelEnd", the level-end screen up).
 void ReportGuiState(nlohmann::json& state);
+
+/// The button a player takes to leave the level-end screen that is up without watching
+/// an ad (Continue, No thanks, Retry, or giving up the accumulated skin): shown on screen
+/// and interactable. nullptr while no such button can be pressed.
+engine::Button* PlainLevelEndButton();
 
 }  // namespace Vantor::Casual::SDK

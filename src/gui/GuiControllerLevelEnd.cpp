@@ -117,6 +117,17 @@ void GuiController::LevelDone() {
 }
 
 void GuiController::ResetProgressionData(int maxProgress) {
+  // A level built while a level-end screen is up, by something other than that screen
+  // (automation, a developer tool): the old screen has nothing left to offer.
+  if (_stage != EndStage::None && !Leaving()) {
+    _leftScreen = _screen;
+    _stage = EndStage::None;
+    HideWinWindow();
+    HideLoseWindow();
+    PanelRules::Play(SkipOrRevieveCountdown.Get(), IDLE_REVIVE_COUNTDOWN_STATE);
+    ShowHideScore(true);
+    ShowHideMainScreen(true);
+  }
   if (ScoreController* score = _ScoreController.Get()) {
     score->ResetData(maxProgress);
     score->ShowBestScore();
