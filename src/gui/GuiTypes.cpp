@@ -1,11 +1,14 @@
 #include "gui/GuiTypes.h"
 
 #include "engine/object/Runtime.h"
+#include "gui/AccumulationHelper.h"
+#include "gui/BlackScreenData.h"
+#include "gui/FullScreenController.h"
 #include "gui/GameStartArea.h"
 #include "gui/GraphicsManager.h"
 #include "gui/GraphicsSettingsConfig.h"
-#include "gui/LevelGraphicsPreset.h"
-#include "gui/LevelWiring.h"
+#include "gui/ScoreController.h"
+#include "gui/ScoreIncreaseEffectController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -15,9 +18,12 @@ void RegisterGuiTypes() {
   engine::TypeOf<GraphicsPresetsSettings>();
   engine::TypeOf<GraphicsSettingsConfig>();
   engine::TypeOf<GraphicsManager>();
-  engine::TypeOf<LevelGraphicsPreset>();
   engine::TypeOf<GameStartArea>();
-  engine::TypeOf<LevelWiring>();
+  engine::TypeOf<ScoreController>();
+  engine::TypeOf<ScoreIncreaseEffectController>();
+  engine::TypeOf<AccumulationHelper>();
+  engine::TypeOf<FullScreenController>();
+  engine::TypeOf<BlackScreenData>();
 }
 
 }  // namespace Vantor::Casual::SDK
