@@ -14,7 +14,11 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "feedback/AudioManager.h"
+#include "gui/GraphicsSettingsConfig.h"
 #include "gui/GuiController.h"
+#include "skins/SkinsController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "services/VantorAnalytics.h"
@@ -124,6 +128,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   using G = GameManager;
   t.Base<GenericMBSingletone<GameManager>>();
   // Editor-set.
+  t.Field("VirtualCameras", &G::VirtualCameras);
   t.Field("RainRoot", &G::RainRoot);
   t.Field("EnvironmentData", &G::EnvironmentData);
   t.Field("OnGameStateChanged", &G::OnGameStateChanged);
@@ -170,6 +175,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("SkipLevel", &G::SkipLevel);
   t.Method("RevivePlayer", &G::RevivePlayer);
   t.Method("ResetPlayer", &G::ResetPlayer);
+  t.Method("AddPlayerTransformToCam", &G::AddPlayerTransformToCam);
   t.Method("LevelsCount", &G::LevelsCount);
   t.Method("GetLevelCount", &G::GetLevelCount);
   t.Method("GetLevelTemplateName", &G::GetLevelTemplateName);
@@ -240,6 +246,12 @@ const Mechanics::PrizeMachinePreset& GameManager::ActivePrizeMachinePreset() con
   return *_defaultPrizeMachine;
 }
 
+const GraphicsSettingsConfig& GameManager::ActiveGraphicsPreset() const {
+  if (auto* record = CohortData::As<GraphicsSettingsConfig>(_activeCohort.GraphicsPreset)) return *record;
+  if (!_defaultGraphics) _defaultGraphics = MakeDefault<GraphicsSettingsConfig>();
+  return *_defaultGraphics;
+}
+
 // ---- Start-up ----------------------------------------------------------------------
 
 void GameManager::Start() {
@@ -248,11 +260,16 @@ void GameManager::Start() {
   InitializeGameProfile([this] {
     InitializeGameSettings();
     InitializePlayerSettings();
+    PutOnSavedSkin();
     const int points = NextLevel(true, true, false);
     const CommonGameConfig& config = ActiveConfig();
     if (GuiController* gui = Gui.Get()) gui->InitializeGui(&config, points);
-    // Particles, haptics and the prize machine take their records when they come;
-    // the daily window opens here when a reward is due, once it exists.
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->InitializeAudio(GameCurrentProfile().AudioConfig);
+    else
+      Log::Warning("GameManager: no AudioManager in the scene; the game runs without sound");
+    // Seams: the particle and vibration controllers and the prize machine take their
+    // records here once they are built; the daily window opens here when a reward is due.
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);
@@ -339,6 +356,22 @@ void GameManager::InitializePlayerSettings() {
   }
 }
 
+void GameManager::PutOnSavedSkin() {
+  SkinsController* skins = SkinsController::Instance();
+  if (!skins) {
+    Log::Error("GameManager: no SkinsController in the scene; no player character is made");
+    return;
+  }
+  const SkinsConfigurationPreset* catalogue = skins->SkinsPreset.Get();
+  if (CurrentSkin != DEFAULT_SKIN && (!catalogue || !catalogue->GetSkinById(CurrentSkin))) {
+    // A skin dropped by an update, or a damaged value: without this no character is built.
+    Log::Error(fmt::format("Saved \"{}\" = {} names no skin of the catalogue; the default skin {} is worn",
+                           CURRENT_SKIN_KEY, CurrentSkin, DEFAULT_SKIN));
+    CurrentSkin = DEFAULT_SKIN;
+  }
+  skins->ChangeSkin(CurrentSkin, false);
+}
+
 // ---- Switches ------------------------------------------------------------------------
 
 void GameManager::SwitchVibration() {
@@ -348,11 +381,13 @@ void GameManager::SwitchVibration() {
 
 void GameManager::SwitchMusic() {
   MusicMuted = !MusicMuted;
+  if (AudioManager* audio = AudioManager::Instance()) audio->MuteMusic();
   WriteSwitch(MUSIC_KEY, MusicMuted);
 }
 
 void GameManager::SwitchSounds() {
   SoundsMuted = !SoundsMuted;
+  if (AudioManager* audio = AudioManager::Instance()) audio->MuteSounds();
   WriteSwitch(SOUND_KEY, SoundsMuted);
 }
 

@@ -36,11 +36,16 @@
 #include "skins/SkinState.h"
 #include "skins/mechanics/PrizeMachinePreset.h"
 
+namespace engine {
+class VirtualCamera;
+}
+
 namespace Vantor::Casual::SDK {
 
-class LevelController;   // the level's controller, on every level template's root
-class GuiController;     // the screen-space interface of the main scene
-class PlayerController;  // the player character
+class LevelController;         // the level's controller, on every level template's root
+class GuiController;           // the screen-space interface of the main scene
+class PlayerController;        // the player character
+class GraphicsSettingsConfig;  // the cohort's graphics presets
 
 class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager> {
  public:
@@ -75,6 +80,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   ~GameManager() override;
 
   // ---- Editor-set fields -----------------------------------------------------
+  /// Cameras that follow the player while IsTracking; empty entries are skipped.
+  std::vector<engine::Ref<engine::VirtualCamera>> VirtualCameras;
   engine::Ref<engine::Transform> RainRoot;  // where level scripts put rain
   /// The environment in place (a marker on its root); replaced by InitializeEnvironment.
   engine::Ref<Vantor::Casual::SDK::EnvironmentData> EnvironmentData;
@@ -120,6 +127,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   const SpecificConfigurationProfile& GameCurrentProfile() const;
   const LevelsPreset& ActiveLevelsPreset() const;
   const Mechanics::PrizeMachinePreset& ActivePrizeMachinePreset() const;
+  /// The cohort's graphics presets; an empty list when it names none.
+  const GraphicsSettingsConfig& ActiveGraphicsPreset() const;
   const CohortData& ActiveCohort() const { return _activeCohort; }
 
   // ---- Start-up and saved progress (GameManager.cpp) -------------------------
@@ -168,7 +177,12 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   int GetLoopNumber() const;
   /// (L - 1) mod n of the current level: the list position it plays.
   int CurrentLevelIndex() const;
+  /// Clears the run-time listeners of OnGameStateChanged, re-creates the character from
+  /// the worn skin (ResetPlayerInstance) or resets it in place, and subscribes its
+  /// OnStartGameHandler.
   void ResetPlayer();
+  /// Points every virtual camera at the player while IsTracking.
+  void AddPlayerTransformToCam();
   void SkipLevel();
   void RevivePlayer();
   void StartLevelAnalytics(int level);
@@ -231,6 +245,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   /// Pays for a skin; chooses and unlocks nothing.
   bool BuySkin(bool elite, std::span<const int> commonSkins);
   bool IsSkinUnlocked(int skinIndex) const;
+  /// Owns the skin (saved), puts it on when `needApply` (which saves "cskin"), and
+  /// reports the unlock to analytics when the catalogue describes the skin.
   void UnlockSkin(int skinIndex, bool needApply);
   void SwitchCurrentSkin(int newSkinIndex, engine::Ref<PlayerController> newController);
 
@@ -247,6 +263,9 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   void SaveLevelAndScore();
   void RefreshCoins() const;
   void RefreshKeys() const;
+  /// The worn skin's character at start-up; a saved skin the catalogue lacks falls back
+  /// to DEFAULT_SKIN with a logged error.
+  void PutOnSavedSkin();
 
   std::string _currentEnvTemplateName;
   engine::Ref<engine::GameObject> _currentEnv;
@@ -262,6 +281,7 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   mutable std::unique_ptr<SpecificConfigurationProfile> _defaultProfile;
   mutable std::unique_ptr<LevelsPreset> _defaultLevels;
   mutable std::unique_ptr<Mechanics::PrizeMachinePreset> _defaultPrizeMachine;
+  mutable std::unique_ptr<GraphicsSettingsConfig> _defaultGraphics;
 };
 
 }  // namespace Vantor::Casual::SDK

@@ -13,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "gui/GuiController.h"
 #include "services/VantorAnalytics.h"
+#include "skins/SkinsController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -303,13 +304,27 @@ void GameManager::UnlockSkin(int skinIndex, bool needApply) {
     Log::Error("Requested skin is already unlocked");
     return;
   }
+  // Seam: the skin-unlocked particles (ParticleController.PlaySkinUnlocked) play here
+  // once particles are built.
   UnlockedSkins.push_back(skinIndex);
   SaveSkinsList();
+  SkinsController* skins = SkinsController::Instance();
+  if (needApply) {
+    if (skins)
+      skins->ChangeSkin(skinIndex, false);  // saves "cskin" through SwitchCurrentSkin
+    else
+      Log::Error(fmt::format("GameManager: no SkinsController; skin {} is owned but not put on", skinIndex));
+  }
+  if (skins) {
+    auto [found, info] = skins->GetSkinInfo(skinIndex);
+    if (found && info) Vantor::AppSDK::Services::VantorAnalytics::SkinUnlock(*info);
+  }
 }
 
 void GameManager::SwitchCurrentSkin(int newSkinIndex, engine::Ref<PlayerController> newController) {
   CurrentSkin = newSkinIndex;
   CurrentPlayerController = newController;
+  AddPlayerTransformToCam();
   PlayerPrefs::SetInt(CURRENT_SKIN_KEY, CurrentSkin);
 }
 

@@ -10,9 +10,13 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "gui/GuiController.h"
+#include "level/LevelController.h"
+#include "level/PlayerController.h"
 #include "services/GamesPlayedHelper.h"
 #include "services/VantorAnalytics.h"
+#include "skins/SkinsController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -115,10 +119,14 @@ int GameManager::InstantiateLevel(int LevelIndex) {
       engine::Destroy(old);
     }
     CurrentLevelGO = level;
+    CurrentLevelController = level->GetComponent<LevelController>();
+    if (!CurrentLevelController)
+      Log::Error(fmt::format("GameManager: the level \"{}\" has no LevelController on its root", level->name()));
   }
   // Without a template the level in place stays, so there is still something to play.
   ResetPlayer();
-  return 0;
+  const LevelController* controller = CurrentLevelController.Get();
+  return controller ? controller->NeededProgression : 0;
 }
 
 engine::GameObject* GameManager::InstantiateLevel_Internal(int index) {
@@ -145,7 +153,30 @@ engine::GameObject* GameManager::InstantiateLevel_Internal(int index) {
   return templ ? engine::Instantiate(*templ) : nullptr;
 }
 
-void GameManager::ResetPlayer() { OnGameStateChanged.RemoveAllListeners(); }
+void GameManager::ResetPlayer() {
+  OnGameStateChanged.RemoveAllListeners();
+  if (ActiveConfig().ResetPlayerInstance) {
+    if (SkinsController* skins = SkinsController::Instance())
+      skins->ChangeSkin(CurrentSkin, false);
+    else
+      Log::Error("GameManager: no SkinsController to re-create the player character");
+  } else if (PlayerController* player = CurrentPlayerController.Get()) {
+    player->ResetPlayer();
+  }
+  if (PlayerController* player = CurrentPlayerController.Get()) {
+    OnGameStateChanged.AddListener([p = engine::Ref<PlayerController>(player)](GameState state) {
+      if (PlayerController* alive = p.Get()) alive->OnStartGameHandler(state);
+    });
+  }
+}
+
+void GameManager::AddPlayerTransformToCam() {
+  if (!IsTracking || VirtualCameras.empty()) return;
+  PlayerController* player = CurrentPlayerController.Get();
+  if (!player) return;
+  for (auto& ref : VirtualCameras)
+    if (engine::VirtualCamera* cam = ref.Get()) cam->SetFollow(&player->transform());
+}
 
 // ---- Game state --------------------------------------------------------------------------
 

@@ -10,8 +10,6 @@
 #include "gui/GuiAutomation.h"
 #include "gui/GuiController.h"
 #include "engine/platform/Automation.h"
-#include "gui/LevelGraphicsPreset.h"
-#include "gui/LevelWiring.h"
 #include "gui/ScoreController.h"
 #include "gui/ScoreIncreaseEffectController.h"
 
@@ -23,9 +21,7 @@ void RegisterGuiTypes() {
   engine::TypeOf<GraphicsPresetsSettings>();
   engine::TypeOf<GraphicsSettingsConfig>();
   engine::TypeOf<GraphicsManager>();
-  engine::TypeOf<LevelGraphicsPreset>();
   engine::TypeOf<GameStartArea>();
-  engine::TypeOf<LevelWiring>();
   engine::TypeOf<ScoreController>();
   engine::TypeOf<ScoreIncreaseEffectController>();
   engine::TypeOf<AccumulationHelper>();
