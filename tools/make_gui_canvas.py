@@ -87,15 +87,17 @@ def button(name, placement, caption, calls, color="#4CAF50", caption_size=60, id
                       {"type": "Button", "fields": fields}], kids, id=id, active=active)
 
 
-def window(name, anim_id, controller, children, dim=True):
-    """A full-screen root with the animator; its Panel is what the clips show and hide."""
+def window(name, anim_id, controller, children, dim=True, components=None):
+    """A full-screen root with the animator; its Panel is what the clips show and hide.
+    The Panel starts off, as the window rests hidden."""
     panel_kids = []
     if dim:
         # Catches the taps that would otherwise reach the game underneath.
         panel_kids.append(obj("Dim", [stretch(), image(None, "#0B0F1ACC", raycast=True)]))
     panel_kids += children
-    return obj(name, [stretch(), {"type": "Animator", "id": anim_id, "fields": {"controller": "@anim/" + controller}}],
-               [obj("Panel", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], panel_kids)],
+    return obj(name, [stretch(), {"type": "Animator", "id": anim_id, "fields": {"controller": "@anim/" + controller}}]
+               + (components or []),
+               [obj("Panel", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], panel_kids, active=False)],
                id=name)
 
 
@@ -266,9 +268,14 @@ def build():
     ])
 
     # ---- Win window -------------------------------------------------------------------
+    def bar_helper(bar_id):
+        # On the win window's root, which stays active: the bar's fill routine starts
+        # before the animators have switched the window and the bar's part on.
+        return {"type": "AccumulationHelper", "id": bar_id, "fields": {
+            "Percents": f"#{bar_id}Text", "FillImage": f"#{bar_id}Fill", "FillSpeed": 9}}
+
     def accumulation_bar(bar_id):
-        return obj("AccumulationBar", [stretch(), {"type": "AccumulationHelper", "id": bar_id, "fields": {
-            "Percents": f"#{bar_id}Text", "FillImage": f"#{bar_id}Fill", "FillSpeed": 9}}], [
+        return obj("AccumulationBar", [stretch()], [
             obj("Back", [stretch(), image("progress_bg", sliced=True)]),
             obj("Fill", [stretch(6), image("progress_fill", "#FFB300", type="Filled", fillMethod="Horizontal",
                                            fillAmount=0)], id=f"{bar_id}Fill"),
@@ -324,7 +331,7 @@ def build():
             obj("Text", [rect((0, 0), (1, 1), (0, 0.5), (160, 0), (-170, 0)),
                          text("REWARD: 0", 64, "#FFFFFF", "MiddleLeft")], id="rewardText")]),
         continue_win, multiply, accumulation, both,
-    ])
+    ], components=[bar_helper("accBar"), bar_helper("bmBar")])
 
     # ---- Lose window ------------------------------------------------------------------
     countdown = obj("Countdown", [top(0, 930, 240, 240), {"type": "Animator", "id": "countdownAnim", "fields": {

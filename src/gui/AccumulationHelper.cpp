@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "gui/GuiController.h"
 #include "engine/loop/Time.h"
 
 namespace Vantor::Casual::SDK {
@@ -80,8 +81,14 @@ engine::Routine AccumulationHelper::DelayedUnlock() {
   ReportGoalReached();
 }
 
-// The GUI controller's side lands with it; until then the bar only fills.
-void AccumulationHelper::ReportUnlockScreen() {}
-void AccumulationHelper::ReportGoalReached() {}
+void AccumulationHelper::ReportUnlockScreen() {
+  if (GameManager* gm = GameManager::Instance())
+    if (GuiController* gui = gm->Gui.Get()) gui->UnlockAccumulationScreen();
+}
+
+void AccumulationHelper::ReportGoalReached() {
+  if (GameManager* gm = GameManager::Instance())
+    if (GuiController* gui = gm->Gui.Get()) gui->AccumulationGoalReached();
+}
 
 }  // namespace Vantor::Casual::SDK
