@@ -360,5 +360,38 @@ TEST_F(Screens, TheLoaderGoesWhenAPurchaseCannotComplete) {
   EXPECT_FALSE(gui().NoAdsButton->activeSelf());
 }
 
+TEST_F(Screens, KeySlotsFollowTheCountOverTheSlotsTheSceneHas) {
+  ASSERT_TRUE(Launch("QA_Both"));  // coins and keys
+  game.gm()->KeysCount = 1;
+  game.gm()->CurrentKeysCollected = 1;
+  gui().UpdateKeys();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gui().KeysActive[i]->activeSelf(), i < 2) << i;
+    EXPECT_EQ(gui().KeysInActive[i]->activeSelf(), i >= 2) << i;
+  }
+  gui().KeysActive.pop_back();  // a scene with fewer slots than three must not be read past
+  game.gm()->KeysCount = 5;
+  gui().UpdateKeys();
+  EXPECT_TRUE(gui().KeysActive[1]->activeSelf());
+  EXPECT_FALSE(gui().KeysInActive[2]->activeSelf());
+}
+
+TEST_F(Screens, TheRateAppWindowKeepsTheStartTapAwayUntilItCloses) {
+  ASSERT_TRUE(Launch());
+  game.gm()->RateApp();
+  game.t->Seconds(0.5);
+  EXPECT_EQ(StateOf(gui().RateAppAnimator), "ShowWindow");
+  EXPECT_EQ(StateOf(gui().MainScreenAnimator), "HideWindow");
+  gui().ShowHideMainScreen(true);  // a show request while it is up hides it
+  EXPECT_EQ(StateOf(gui().MainScreenAnimator), "HideWindow");
+  game.Tap({270, 700});
+  EXPECT_TRUE(game.gm()->GameOver) << "no start under the window";
+  ASSERT_TRUE(Tap("GuiCanvas/RateAppWindow/Panel/Later"));
+  game.t->Seconds(0.5);
+  EXPECT_EQ(StateOf(gui().RateAppAnimator), "IdleWindow");
+  EXPECT_EQ(StateOf(gui().MainScreenAnimator), "IdleWindow");
+  EXPECT_TRUE(game.TapStart());
+}
+
 }  // namespace
 }  // namespace palvo_test
