@@ -28,6 +28,9 @@ struct AppOptions {
   /// A cohort to store as the player's choice before the game starts (as a remote
   /// configuration would); "" keeps the stored one.
   std::string cohort;
+  /// Headless screen size in pixels (the window's is its own); 540 x 960 by default.
+  int width = 540;
+  int height = 960;
 };
 
 int RunApp(const AppOptions& options);

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   cli.add_option("--ads-seconds", options.adsSeconds, "How long a simulated ad plays (real seconds)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--cohort", options.cohort, "Store this cohort as the player's before starting (QA cohorts: see README)");
+  cli.add_option("--width", options.width, "Headless screen width in pixels")->check(CLI::PositiveNumber);
+  cli.add_option("--height", options.height, "Headless screen height in pixels")->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   return palvo::RunApp(options);
 }
