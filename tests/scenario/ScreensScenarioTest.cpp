@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Cohorts, WinOffers,
                          ::testing::Values(WinCase{"QA_Multiply", true}, WinCase{"QA_Multiply", false},
                                            WinCase{"QA_Accumulation", true}, WinCase{"QA_Accumulation", false},
                                            WinCase{"QA_Both", true}, WinCase{"QA_Both", false}),
-                         [](const auto& info) {
-                           return std::string(info.param.cohort) + (info.param.watched ? "_Watched" : "_Canceled");
+                         [](const auto& test) {
+                           return std::string(test.param.cohort) + (test.param.watched ? "_Watched" : "_Canceled");
                          });
 
 TEST_F(Screens, WithoutAnAdReadyTheOffersGiveWayToThePlainButtons) {

@@ -51,7 +51,9 @@ TEST_P(PanelRulesTest, PlaysOnlyWhatTheRuleAllows) {
   else Rules::Hud(a, c.show);
   const std::string expected = *c.plays ? c.plays : c.from;
   EXPECT_EQ(a->CurrentStateName(), expected);
-  if (!*c.plays) EXPECT_EQ(a->GetCurrentNormalizedTime(), before) << "a running panel is not restarted";
+  if (!*c.plays) {
+    EXPECT_EQ(a->GetCurrentNormalizedTime(), before) << "a running panel is not restarted";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Rule::Hud, "IdleWindow", true, ""}, Case{Rule::Hud, "ShowWindow", true, ""},
         Case{Rule::Hud, "HideWindow", true, "ShowWindow"}, Case{Rule::Hud, "IdleWindow", false, "HideWindow"},
         Case{Rule::Hud, "ShowWindow", false, "HideWindow"}, Case{Rule::Hud, "HideWindow", false, ""}),
-    [](const auto& info) {
-      const Case& c = info.param;
+    [](const auto& test) {
+      const Case& c = test.param;
       return std::string(c.rule == Rule::Window ? "Window" : "Hud") + (c.show ? "Show" : "Hide") + "From" + c.from;
     });
 
@@ -92,7 +94,9 @@ TEST(PanelRulesSettle, WindowsAndHudGroupsComeToRestWhereTheRulesExpect) {
     }
     a->Play(window ? "HideWindow" : "ShowWindow");
     scene.t.Frames(1);
-    if (window) EXPECT_FALSE(group->blocksRaycasts) << "a window on its way out catches no taps";
+    if (window) {
+      EXPECT_FALSE(group->blocksRaycasts) << "a window on its way out catches no taps";
+    }
     scene.t.Seconds(1);
     EXPECT_EQ(a->CurrentStateName(), "IdleWindow") << controller << ": back at rest";
     EXPECT_EQ(panel->activeSelf(), !window);
