@@ -5,6 +5,7 @@
 #include "core/CommonGameConfig.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UiSystem.h"
 #include "services/SceneLoaderCanvas.h"
@@ -30,6 +31,7 @@ TEST(PreloaderScenarioTest, ShippedPreloaderReachesTheMainSceneInTheSavedCohort)
     palvo_test::TempDir data("preloader_scenario");
     palvo_test::TestRuntime t(palvo_test::OnData(data.path(), PALVO_ASSETS_DIR));
     engine::InstallUi(t.rt);  // the main scene's joystick and start area are UI
+    engine::InstallAudio(t.rt, /*headless=*/true);  // and its music is a clip
     if (*c.stored) engine::PlayerPrefs::SetString("cohort", c.stored);
     ASSERT_TRUE(t.rt.Scenes().LoadSceneNow("preloader"));
     t.Seconds(0.9);
