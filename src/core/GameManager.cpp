@@ -17,6 +17,7 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "feedback/AudioManager.h"
 #include "gui/GraphicsSettingsConfig.h"
+#include "gui/GuiController.h"
 #include "skins/SkinsController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
@@ -156,6 +157,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("CurrentCoinsCollected", &G::CurrentCoinsCollected);
   t.Field("CurrentKeysCollected", &G::CurrentKeysCollected);
   t.Field("CurrentLevelGO", &G::CurrentLevelGO);
+  t.Field("Gui", &G::Gui);
   t.Field("CurrentAccumulationProgress", &G::CurrentAccumulationProgress);
 
   // Operations for the scenes' events and for automation.
@@ -163,6 +165,9 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("LevelCompleted", &G::LevelCompleted);
   t.Method("NextLevel", &G::NextLevel);
   t.Method("SelectNextLevel", &G::SelectNextLevel);
+  t.Method("RateApp", &G::RateApp);
+  t.Method("PrizeMachineWasClosed", &G::PrizeMachineWasClosed);
+  t.Method("AdsChestsWasClosed", &G::AdsChestsWasClosed);
   t.Method("LevelRestart", &G::LevelRestart);
   t.Method("LevelDone", &G::LevelDone);
   t.Method("LevelNext", &G::LevelNext);
@@ -186,7 +191,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("AdsIsAvailable", &G::AdsIsAvailable);
   t.Method("SaveSkinsList", &G::SaveSkinsList);
   t.Method("IncreaseCoins", static_cast<void (G::*)(bool)>(&G::IncreaseCoins));
-  t.Method("IncreaseCoinsAndSave", &G::IncreaseCoinsAndSave);
+  t.Method("IncreaseCoinsAndSave", static_cast<void (G::*)(int)>(&G::IncreaseCoinsAndSave));
   t.Method("GetFreeCoins", &G::GetFreeCoins);
   t.Method("GetMultipliedCurrentCoinsCount", &G::GetMultipliedCurrentCoinsCount);
   t.Method("SaveCollectedCoins", &G::SaveCollectedCoins);
@@ -251,19 +256,20 @@ const GraphicsSettingsConfig& GameManager::ActiveGraphicsPreset() const {
 
 void GameManager::Start() {
   GameOver = true;
+  Gui = engine::FindObjectOfType<GuiController>();
   InitializeGameProfile([this] {
     InitializeGameSettings();
     InitializePlayerSettings();
     PutOnSavedSkin();
-    NextLevel(true, true, false);
-    // Seam: the GUI's initialisation comes here (the level's points are NextLevel's).
+    const int points = NextLevel(true, true, false);
+    const CommonGameConfig& config = ActiveConfig();
+    if (GuiController* gui = Gui.Get()) gui->InitializeGui(&config, points);
     if (AudioManager* audio = AudioManager::Instance())
       audio->InitializeAudio(GameCurrentProfile().AudioConfig);
     else
       Log::Warning("GameManager: no AudioManager in the scene; the game runs without sound");
-    // Seams: the particle and vibration controllers take the profile's records here
-    // once they are built.
-    const CommonGameConfig& config = ActiveConfig();
+    // Seams: the particle and vibration controllers and the prize machine take their
+    // records here once they are built; the daily window opens here when a reward is due.
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "ads/AdsEnums.h"
 #include "core/CommonGameConfig.h"
 #include "core/DateTime.h"
@@ -41,6 +43,7 @@ class VirtualCamera;
 namespace Vantor::Casual::SDK {
 
 class LevelController;         // the level's controller, on every level template's root
+class GuiController;           // the screen-space interface of the main scene
 class PlayerController;        // the player character
 class GraphicsSettingsConfig;  // the cohort's graphics presets
 
@@ -111,6 +114,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   int CurrentCoinsCollected = 0;  // picked up in this level, not yet banked
   int CurrentKeysCollected = 0;   // picked up in this level, not yet banked
   engine::Ref<engine::GameObject> CurrentLevelGO;
+  /// The GUI of the scene, found at the start step (none in scenes without one).
+  engine::Ref<GuiController> Gui;
   engine::Ref<LevelController> CurrentLevelController;
   engine::Ref<PlayerController> CurrentPlayerController;
   int CurrentAccumulationProgress = 0;  // 0 to 100 percent
@@ -161,6 +166,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   /// Builds the level of CurrentLevel (retry or initialization) or the next one; returns its needed points.
   int NextLevel(bool retry, bool initialization, bool skipOrReviveAds);
   int SelectNextLevel();
+  /// Opens the rate-app window.
+  void RateApp();
   int InstantiateLevel(int LevelIndex);
   engine::GameObject* InstantiateLevelTemplate(int LevelIndex) { return InstantiateLevel_Internal(LevelIndex); }
   engine::GameObject* InstantiateLevel_Internal(int index);
@@ -195,6 +202,12 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   /// banked balance, after delayBefore and then every delayStep seconds.
   engine::Routine IncreaseCoinsAnimatedRoutine(int coinsAmount, float delayBefore, float delayStep, bool currentCoins);
   void IncreaseCoinsAndSave(int coinsAmount);
+  /// The same, with the coin-fly effect from the element at effectTransform.
+  void IncreaseCoinsAndSave(int coinsAmount, engine::Transform* effectTransform);
+  /// Coin-fly effect from a screen point, then the level's coins rise one at a time with it.
+  void IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPosition);
+  /// Stores the new balance at once, then the counter rises with the coin-fly effect.
+  void IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform* effectTransform);
   void GetFreeCoins();
   int GetMultipliedCurrentCoinsCount() const;
   void SaveCollectedCoins(bool multiplied);
@@ -221,6 +234,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   void GetDailyReward(bool multiplied);
 
   bool CanShowPrizeMachine();
+  void PrizeMachineWasClosed();
+  void AdsChestsWasClosed();
   bool CanShowAdsChests() const;
 
   // The catalogue's Common skins come from the skins controller, which owns the catalogue.
@@ -246,6 +261,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   // logged and read as `fallback` (a level or day below 1 would index out of the lists).
   static int ReadAtLeast(const char* key, int fallback, int minimum);
   void SaveLevelAndScore();
+  void RefreshCoins() const;
+  void RefreshKeys() const;
   /// The worn skin's character at start-up; a saved skin the catalogue lacks falls back
   /// to DEFAULT_SKIN with a logged error.
   void PutOnSavedSkin();

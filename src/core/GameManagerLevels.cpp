@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/vcam/VirtualCamera.h"
+#include "gui/GuiController.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
 #include "services/GamesPlayedHelper.h"
@@ -55,7 +56,16 @@ std::string GameManager::GetLevelTemplateName(int index) const {
   return {};
 }
 
-int GameManager::SelectNextLevel() { return CurrentLevelIndex(); }
+int GameManager::SelectNextLevel() {
+  const int index = CurrentLevelIndex();
+  const CommonGameConfig& config = ActiveConfig();
+  if (config.RateAppActive && CurrentLevel == SaturatingAdd(config.RateAppAfterLevel, 1)) RateApp();
+  return index;
+}
+
+void GameManager::RateApp() {
+  if (GuiController* gui = Gui.Get()) gui->ShowHideRateApp(true);
+}
 
 // ---- Building a level ----------------------------------------------------------------
 
@@ -63,7 +73,12 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
   // Whatever the level collected and nobody banked is dropped here.
   CurrentCoinsCollected = 0;
   CurrentKeysCollected = 0;
-  if (initialization) return InstantiateLevel(CurrentLevelIndex());
+  if (initialization) {
+    const int points = InstantiateLevel(CurrentLevelIndex());
+    RefreshCoins();
+    RefreshKeys();
+    return points;
+  }
 
   if (!skipOrReviveAds) Ads::VantorAdsManager::ShowInterstitial();
   int index;
@@ -74,7 +89,11 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
   } else {
     index = SelectNextLevel();
   }
-  return InstantiateLevel(index);
+  const int points = InstantiateLevel(index);
+  if (GuiController* gui = Gui.Get()) gui->ResetProgressionData(points);
+  RefreshCoins();
+  RefreshKeys();
+  return points;
 }
 
 int GameManager::InstantiateLevel(int LevelIndex) {
@@ -185,7 +204,10 @@ void GameManager::SaveLevelAndScore() {
 
 void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   if (GameOver && !skipOrRevive) return;  // a level ends once
-  if (!skipOrRevive) GameOver = true;
+  if (!skipOrRevive) {
+    GameOver = true;
+    if (GuiController* gui = Gui.Get()) gui->GameOver(failed);
+  }
 
   if (CurrentScore > BestScore) {
     BestScore = CurrentScore;

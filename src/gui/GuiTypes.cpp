@@ -7,6 +7,9 @@
 #include "gui/GameStartArea.h"
 #include "gui/GraphicsManager.h"
 #include "gui/GraphicsSettingsConfig.h"
+#include "gui/GuiAutomation.h"
+#include "gui/GuiController.h"
+#include "engine/platform/Automation.h"
 #include "gui/ScoreController.h"
 #include "gui/ScoreIncreaseEffectController.h"
 
@@ -24,6 +27,13 @@ void RegisterGuiTypes() {
   engine::TypeOf<AccumulationHelper>();
   engine::TypeOf<FullScreenController>();
   engine::TypeOf<BlackScreenData>();
+  engine::TypeOf<GuiController>();
+  engine::TypeOf<SkipOrReviveCountdownHandler>();
+
+  static bool reporterAdded = false;  // the reporter list is process-wide
+  if (reporterAdded) return;
+  reporterAdded = true;
+  engine::AddStateReporter(ReportGuiState);
 }
 
 }  // namespace Vantor::Casual::SDK

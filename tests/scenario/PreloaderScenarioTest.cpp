@@ -30,8 +30,8 @@ TEST(PreloaderScenarioTest, ShippedPreloaderReachesTheMainSceneInTheSavedCohort)
   for (const Case& c : cases) {
     palvo_test::TempDir data("preloader_scenario");
     palvo_test::TestRuntime t(palvo_test::OnData(data.path(), PALVO_ASSETS_DIR));
-    engine::InstallUi(t.rt);  // the main scene's joystick and start area are UI
-    engine::InstallAudio(t.rt, /*headless=*/true);  // and its music is a clip
+    engine::InstallUi(t.rt);                     // the main scene's joystick and interface are UI
+    engine::InstallAudio(t.rt, /*headless=*/true);  // and its music and effects are clips
     if (*c.stored) engine::PlayerPrefs::SetString("cohort", c.stored);
     ASSERT_TRUE(t.rt.Scenes().LoadSceneNow("preloader"));
     t.Seconds(0.9);
