@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "engine/loop/Time.h"
+#include "gui/GuiController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -80,8 +81,14 @@ engine::Routine AccumulationHelper::DelayedUnlock() {
   ReportGoalReached();
 }
 
-// The GUI controller's side lands with it; until then the bar only fills.
-void AccumulationHelper::ReportUnlockScreen() {}
-void AccumulationHelper::ReportGoalReached() {}
+void AccumulationHelper::ReportUnlockScreen() {
+  const GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->UnlockAccumulationScreen();
+}
+
+void AccumulationHelper::ReportGoalReached() {
+  const GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->AccumulationGoalReached();
+}
 
 }  // namespace Vantor::Casual::SDK
