@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "gui/AccumulationHelper.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "gui/GuiController.h"
 #include "support/PlayScene.h"
 
@@ -91,3 +94,45 @@ TEST_F(AccumulationHelperTest, PercentagesOutsideTheBarAreClamped) {
 }
 
 }  // namespace
+
+// On the win screen: below the goal the unlock button is enabled when the fill starts;
+// at the goal the accumulation group turns to its prize 0.5 s after the bar is full.
+TEST(AccumulationHelperGuiTest, TheBarTellsTheWinScreenWhenThePlayerMayGoOnAndWhenThePrizeIsDue) {
+  PlayScene s;
+  auto& config = s.SettleCohort();
+  config.CurrentAdsProvider = Vantor::AppSDK::Services::Ads::AdsProvider::NoAds;  // no offer of its own
+  config.WinAdsMechanic = Vantor::Casual::SDK::WinAdsMechanicType::Accumulation;
+  auto* guiObj = s.rt().CreateGameObject("Gui");
+  auto* gui = guiObj->AddComponent<Vantor::Casual::SDK::GuiController>();
+  s.hub->Gui = gui;
+  auto* groupObj = s.rt().CreateGameObject("AccumulationGroup");
+  auto* panel = s.rt().CreateGameObject("Panel");
+  panel->transform().SetParent(&groupObj->transform());
+  panel->AddComponent<engine::CanvasGroup>();
+  for (const char* part : {"Progress", "Prize"}) s.rt().CreateGameObject(part)->transform().SetParent(&panel->transform());
+  auto* group = groupObj->AddComponent<engine::Animator>();
+  group->controller = s.rt().Assets().Load<engine::AnimatorControllerAsset>("anim/gui_accumulation_controller");
+  gui->AccumulationGroup = group;
+  auto* button = s.rt().CreateGameObject("Unlock")->AddComponent<engine::Button>();
+  button->interactable = false;
+  gui->AccumulationUnlockButton = button;
+  auto* bar = s.rt().CreateGameObject("Bar")->AddComponent<AccumulationHelper>();
+  s.Frames(1);
+  gui->GameOver(false);
+  s.Seconds(gui->DelayForWinWindow + 0.1);
+  ASSERT_EQ(gui->LevelEndStage(), "win");
+
+  bar->StartAccumulation(40, 50, 41);
+  s.Seconds(0.7);
+  EXPECT_FALSE(button->interactable);
+  s.Seconds(0.2);
+  EXPECT_TRUE(button->interactable) << "the player may go on while the bar still fills";
+
+  bar->StartAccumulation(90, 100, 41);
+  s.Seconds(0.8 + 1.2 + 0.3);
+  EXPECT_FALSE(bar->AccumulationStarted);
+  EXPECT_NE(group->CurrentStateName(), "ShowPrize") << "the prize waits 0.5 s after the full bar";
+  s.Seconds(0.3);
+  EXPECT_EQ(group->CurrentStateName(), "ShowPrize");
+  EXPECT_FALSE(button->interactable);
+}
