@@ -87,15 +87,17 @@ def button(name, placement, caption, calls, color="#4CAF50", caption_size=60, id
                       {"type": "Button", "fields": fields}], kids, id=id, active=active)
 
 
-def window(name, anim_id, controller, children, dim=True):
-    """A full-screen root with the animator; its Panel is what the clips show and hide."""
+def window(name, anim_id, controller, children, dim=True, components=None):
+    """A full-screen root with the animator; its Panel is what the clips show and hide.
+    The Panel starts off, as the window rests hidden."""
     panel_kids = []
     if dim:
         # Catches the taps that would otherwise reach the game underneath.
         panel_kids.append(obj("Dim", [stretch(), image(None, "#0B0F1ACC", raycast=True)]))
     panel_kids += children
-    return obj(name, [stretch(), {"type": "Animator", "id": anim_id, "fields": {"controller": "@anim/" + controller}}],
-               [obj("Panel", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], panel_kids)],
+    return obj(name, [stretch(), {"type": "Animator", "id": anim_id, "fields": {"controller": "@anim/" + controller}}]
+               + (components or []),
+               [obj("Panel", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], panel_kids, active=False)],
                id=name)
 
 
@@ -125,7 +127,7 @@ def switch_row(name, y, icon, caption, op, anim_id, extra=None):
                  [track, knob])
     kids = [obj("Icon", [rect((0, 0.5), None, (0, 0.5), (50, 0), (100, 100)), image(icon, "#3E4A61")]),
             obj("Caption", [rect((0, 0), (1, 1), (0, 0.5), (180, 0), (-420, 0)),
-                            text(caption, 54, "#3E4A61", "MiddleLeft")]),
+                            text(caption, 48, "#3E4A61", "MiddleLeft")]),
             switch] + (extra or [])
     return obj(name, [top(0, y, 780, 150)], kids, id=name)
 
@@ -134,10 +136,12 @@ def score_view():
     """The score, best score, level and progress of the HUD, with the praise line."""
     points = []
     for i in range(10):
-        points.append(obj(f"Point{i}", [rect((0, 0.5), None, (0.5, 0.5), (40 + i * 70, 0), (54, 54))], [
+        points.append(obj(f"Point{i}", [rect((0, 0.5), None, (0.5, 0.5), (24 + i * 48, 0), (38, 38))], [
             obj("Off", [stretch(), image("circle", "#FFFFFF59")], id=f"pointOff{i}"),
             obj("On", [stretch(), image("circle", "#FFD23F")], id=f"pointOn{i}", active=False)], active=False))
-    return obj("ScoreView", [top(0, 40, 760, 330), {"type": "ScoreController", "id": "scoreView", "fields": {
+    # The top row (bar and level numbers, or the level caption and stage points) stays
+    # clear of the currency group, which sits under it on the left.
+    return obj("ScoreView", [top(0, 24, 760, 300), {"type": "ScoreController", "id": "scoreView", "fields": {
         "AdditionalScoreGroup": "#summaryAnim", "PraiseAnimator": "#praiseAnim", "ScoreAnimator": "#scoreSizeAnim",
         "PraiseText": "#praiseText", "Score": "#scoreText", "AdditionalScore": "#summaryScore",
         "BestScore": "#bestScore", "Progress": "#progressBar", "ProgressPoints": "#progressPoints",
@@ -146,23 +150,21 @@ def score_view():
         "CurLevel": "#curLevel", "CurLevel2": "#curLevel2", "NextLevel": "#nextLevel",
         "AdditionalCurLevel": "#summaryLevel", "AdditionalInfo": "#summaryInfo",
         "ScoreSecondTransform": "#scoreSecond"}}], [
-        obj("ProgressBar", [top(0, 20, 560, 56), {"type": "Slider", "id": "progressBar", "fields": {
+        obj("ProgressBar", [top(0, 14, 440, 50), {"type": "Slider", "id": "progressBar", "fields": {
             "interactable": False, "fillRect": "#progressFill", "value": 0}}], [
             obj("Back", [stretch(), image("progress_bg", sliced=True)]),
             obj("FillArea", [stretch(6)], [
                 obj("Fill", [stretch(), image("progress_fill", "#4CC46A", sliced=True)], id="progressFill")]),
         ], active=False),
-        obj("CurLevel", [rect((0.5, 0), None, (0.5, 0), (-340, 6), (96, 84)), image("circle", "#4CC46A")], [
-            obj("Text", [stretch(), text("1", 46)], id="curLevel")], active=False, id="curLevelCircle"),
-        obj("NextLevel", [rect((0.5, 0), None, (0.5, 0), (340, 6), (96, 84)), image("circle", "#3E4A61")], [
-            obj("Text", [stretch(), text("2", 46)], id="nextLevel")], active=False, id="nextLevelCircle"),
-        obj("Level2", [top(0, 0, 600, 70), text("LEVEL 1", 52)], id="curLevel2", active=False),
-        obj("Points", [top(0, 76, 720, 60)], points, id="progressPoints", active=False),
-        obj("ScoreSecond", [top(0, 40, 400, 120)], id="scoreSecond"),
-        obj("Score", [top(0, 150, 400, 120), text("0", 96, "#FFFFFF"),
+        obj("CurLevel", [top(-270, 0, 90, 78), text("1", 52, "#FFFFFF")], id="curLevel", active=False),
+        obj("NextLevel", [top(270, 0, 90, 78), text("2", 52, "#FFD23F")], id="nextLevel", active=False),
+        obj("Level2", [top(0, 0, 500, 60), text("LEVEL 1", 46)], id="curLevel2", active=False),
+        obj("Points", [top(0, 62, 480, 44)], points, id="progressPoints", active=False),
+        obj("ScoreSecond", [top(0, 0, 300, 110)], id="scoreSecond"),
+        obj("Score", [top(0, 100, 300, 110), text("0", 92, "#FFFFFF"),
                       {"type": "Animator", "id": "scoreSizeAnim", "fields": {
                           "controller": "@anim/gui_score_size_controller"}}], id="scoreText"),
-        obj("Best", [top(0, 268, 500, 60), text("BEST: 0", 42, "#FFFFFFD9")], id="bestScore"),
+        obj("Best", [top(0, 212, 360, 56), text("BEST: 0", 40, "#FFFFFFD9")], id="bestScore"),
         obj("Praise", [rect((0.5, 0), None, (0.5, 0.5), (0, 560), (900, 140)),
                        {"type": "Animator", "id": "praiseAnim", "fields": {
                            "controller": "@anim/gui_praise_controller"}}], [
@@ -191,12 +193,12 @@ def build():
     currency = obj("CurrencyGroup", [stretch(), {"type": "Animator", "id": "currencyAnim",
                                                  "fields": {"controller": "@anim/gui_hud_controller"}}], [
         obj("Panel", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 1}}], [
-            obj("Coins", [rect((0, 0), None, (0, 0), (36, 44), (330, 96)), image("panel", "#1E2433B3", sliced=True)], [
+            obj("Coins", [rect((0, 0), None, (0, 0), (36, 120), (330, 96)), image("panel", "#1E2433B3", sliced=True)], [
                 obj("CoinIcon", [rect((0, 0.5), None, (0.5, 0.5), (48, 0), (84, 84)), image("coin")], id="coinIcon"),
                 obj("Count", [rect((0, 0), (1, 1), (0, 0.5), (100, 0), (-120, 0)),
                               text("0", 58, "#FFFFFF", "MiddleLeft")], id="coinsCount")], id="coinsObject",
                 active=False),
-            obj("Keys", [rect((0, 0), None, (0, 0), (36, 156), (330, 86)), image("panel", "#1E2433B3", sliced=True)], [
+            obj("Keys", [rect((0, 0), None, (0, 0), (36, 230), (330, 86)), image("panel", "#1E2433B3", sliced=True)], [
                 obj("KeyIcon", [rect((0, 0.5), None, (0.5, 0.5), (48, 0), (70, 70)), image("key")])] + key_slots,
                 id="keysObject", active=False)])])
 
@@ -237,12 +239,12 @@ def build():
 
     # ---- Settings -----------------------------------------------------------------------
     settings = window("SettingsWindow", "settingsAnim", "gui_window_controller", [
-        card(520, 880),
-        obj("Title", [top(0, 580, 800, 110), text("SETTINGS", 76, "#3E4A61")]),
-        switch_row("SoundRow", 760, "sound", "SOUND", "SwitchSounds", "soundSwitch"),
-        switch_row("MusicRow", 940, "music", "MUSIC", "SwitchMusic", "musicSwitch"),
-        switch_row("VibrationRow", 1120, "vibration", "VIBRATION", "SwitchVibration", "vibrationSwitch"),
-        button("Close", top(0, 1260, 520, 130), "CLOSE", [call("OpenSettings", False)], "#3E4A61", 56),
+        card(500, 920),
+        obj("Title", [top(0, 550, 800, 110), text("SETTINGS", 76, "#3E4A61")]),
+        switch_row("SoundRow", 700, "sound", "SOUND", "SwitchSounds", "soundSwitch"),
+        switch_row("MusicRow", 870, "music", "MUSIC", "SwitchMusic", "musicSwitch"),
+        switch_row("VibrationRow", 1040, "vibration", "VIBRATION", "SwitchVibration", "vibrationSwitch"),
+        button("Close", top(0, 1240, 520, 130), "CLOSE", [call("OpenSettings", False)], "#3E4A61", 56),
     ])
 
     rate = window("RateAppWindow", "rateAnim", "gui_window_controller", [
@@ -266,9 +268,14 @@ def build():
     ])
 
     # ---- Win window -------------------------------------------------------------------
+    def bar_helper(bar_id):
+        # On the win window's root, which stays active: the bar's fill routine starts
+        # before the animators have switched the window and the bar's part on.
+        return {"type": "AccumulationHelper", "id": bar_id, "fields": {
+            "Percents": f"#{bar_id}Text", "FillImage": f"#{bar_id}Fill", "FillSpeed": 9}}
+
     def accumulation_bar(bar_id):
-        return obj("AccumulationBar", [stretch(), {"type": "AccumulationHelper", "id": bar_id, "fields": {
-            "Percents": f"#{bar_id}Text", "FillImage": f"#{bar_id}Fill", "FillSpeed": 9}}], [
+        return obj("AccumulationBar", [stretch()], [
             obj("Back", [stretch(), image("progress_bg", sliced=True)]),
             obj("Fill", [stretch(6), image("progress_fill", "#FFB300", type="Filled", fillMethod="Horizontal",
                                            fillAmount=0)], id=f"{bar_id}Fill"),
@@ -303,16 +310,16 @@ def build():
     both = group("BothMechanicsGroup", "bothAnim", [
         obj("Progress", [stretch()], [
             obj("PrizeProgress", [stretch()], [
-                obj("SkinImage", [top(-300, 960, 170, 170), image("lock", "#FFFFFF")], id="bmSkinImage"),
-                obj("Bar", [top(90, 1000, 560, 90)], [accumulation_bar("bmBar")]),
+                obj("SkinImage", [top(-300, 1020, 170, 170), image("lock", "#FFFFFF")], id="bmSkinImage"),
+                obj("Bar", [top(90, 1090, 560, 90)], [accumulation_bar("bmBar")]),
             ], id="bmPrizeProgress"),
-            obj("PrizeLabel", [top(90, 940, 560, 60), text("NEXT SKIN", 40, "#FFD23F")], id="bmPrizeLabel"),
-            button("Multiply", top(0, 1160, 680, 170), None, [call("NextLevel", True)], "#FF9800", children=[
+            obj("PrizeLabel", [top(90, 1025, 560, 60), text("NEXT SKIN", 40, "#FFD23F")], id="bmPrizeLabel"),
+            button("Multiply", top(0, 1240, 680, 170), None, [call("NextLevel", True)], "#FF9800", children=[
                 obj("Caption", [rect((0, 0), (1, 0.6), (0.5, 0.5), (0, 0), (-40, 0)), text("GET x3", 62)]),
                 obj("Reward", [rect((0, 0.55), (1, 1), (0.5, 0.5), (0, 0), (-40, -10)),
                                text("REWARD: 0", 38, "#FFF3E0")], id="bmRewardText")]),
-            hint("NoAdsHint", "hintX3Both", 1340),
-            button("NoThanks", top(0, 1430, 520, 110), "NO, THANKS", [call("NextLevel", False)], "#8A93A6", 46,
+            hint("NoAdsHint", "hintX3Both", 1420),
+            button("NoThanks", top(0, 1500, 520, 110), "NO, THANKS", [call("NextLevel", False)], "#8A93A6", 46,
                    id="bmUnlockButton", interactable=False),
         ], active=False),
         prize_part("bm", "hintSkinBoth", "NoAdsSkinHint"),
@@ -324,7 +331,7 @@ def build():
             obj("Text", [rect((0, 0), (1, 1), (0, 0.5), (160, 0), (-170, 0)),
                          text("REWARD: 0", 64, "#FFFFFF", "MiddleLeft")], id="rewardText")]),
         continue_win, multiply, accumulation, both,
-    ])
+    ], components=[bar_helper("accBar"), bar_helper("bmBar")])
 
     # ---- Lose window ------------------------------------------------------------------
     countdown = obj("Countdown", [top(0, 930, 240, 240), {"type": "Animator", "id": "countdownAnim", "fields": {

@@ -345,8 +345,10 @@ void GuiController::SwitchMusic() {
 void GuiController::UpdateSwitch(engine::Animator* animator, bool muted) {
   const char* target = muted ? SWITCHER_TURN_OFF_STATE : SWITCHER_TURN_ON_STATE;
   const char* rest = muted ? SWITCHER_IDLE_OFF_STATE : SWITCHER_IDLE_ON_STATE;
-  if (animator && !PanelRules::InState(animator, rest) && !PanelRules::InState(animator, target))
-    animator->Play(target);
+  if (!animator || PanelRules::InState(animator, rest) || PanelRules::InState(animator, target)) return;
+  // A switch off screen (the settings panel is closed) has nothing to show moving: it
+  // takes its resting state, so the panel opens on the saved setting, not on a slide to it.
+  animator->Play(animator->isActiveAndEnabled() ? target : rest);
 }
 
 void GuiController::UpdateVibrationButtonState() {

@@ -218,7 +218,9 @@ void GuiController::AccumulationGoalReached() {
   if (_stage != EndStage::Win || Leaving()) return;
   if (ActiveGuiConfig().WinAdsMechanic == WinAdsMechanicType::BothMechanics) {
     AccumulationGoalReady = true;
-    SetInteractable(BMAccumulationUnlockButton, false);
+    // The combined group's plain button is how the player reaches the prize without
+    // the multiply ad; disabling it here would leave no way out when that ad fails.
+    SetInteractable(BMAccumulationUnlockButton, true);
     return;
   }
   SetInteractable(AccumulationUnlockButton, false);
