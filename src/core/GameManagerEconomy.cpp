@@ -172,6 +172,7 @@ void GameManager::IncreaseScore(bool SpecialAction) {
 void GameManager::IncreaseScore(int income) {
   if (GameOver) return;
   CurrentScore = SaturatingAdd(CurrentScore, income);
+  if (GuiController* gui = Gui.Get()) gui->UpdateScore(income);
 }
 
 // ---- Accumulation -------------------------------------------------------------------------

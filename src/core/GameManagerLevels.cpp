@@ -252,7 +252,10 @@ void GameManager::RevivePlayer() {
 
 int GameManager::GetLevelTime() const { return static_cast<int>(engine::Time::time() - _startLevelTime); }
 
-void GameManager::UpdateLevelProgress(int progress) { _levelProgress = progress; }
+void GameManager::UpdateLevelProgress(int progress) {
+  _levelProgress = progress;
+  if (GuiController* gui = Gui.Get()) gui->UpdateProgress(progress);
+}
 
 void GameManager::LevelPassedAnalytics(int level, int time) {
   VantorAnalytics::EndLevel(level, CurrentScore, time, 100, LevelResult::win, _currentLevelInfo, "");

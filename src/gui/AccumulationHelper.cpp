@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "gui/GuiController.h"
 #include "engine/loop/Time.h"
+#include "gui/GuiController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -82,13 +82,13 @@ engine::Routine AccumulationHelper::DelayedUnlock() {
 }
 
 void AccumulationHelper::ReportUnlockScreen() {
-  if (GameManager* gm = GameManager::Instance())
-    if (GuiController* gui = gm->Gui.Get()) gui->UnlockAccumulationScreen();
+  const GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->UnlockAccumulationScreen();
 }
 
 void AccumulationHelper::ReportGoalReached() {
-  if (GameManager* gm = GameManager::Instance())
-    if (GuiController* gui = gm->Gui.Get()) gui->AccumulationGoalReached();
+  const GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->AccumulationGoalReached();
 }
 
 }  // namespace Vantor::Casual::SDK

@@ -4,7 +4,6 @@
 #include "gui/AccumulationHelper.h"
 #include "gui/BlackScreenData.h"
 #include "gui/FullScreenController.h"
-#include "gui/GameStartArea.h"
 #include "gui/GraphicsManager.h"
 #include "gui/GraphicsSettingsConfig.h"
 #include "gui/GuiAutomation.h"
@@ -21,7 +20,6 @@ void RegisterGuiTypes() {
   engine::TypeOf<GraphicsPresetsSettings>();
   engine::TypeOf<GraphicsSettingsConfig>();
   engine::TypeOf<GraphicsManager>();
-  engine::TypeOf<GameStartArea>();
   engine::TypeOf<ScoreController>();
   engine::TypeOf<ScoreIncreaseEffectController>();
   engine::TypeOf<AccumulationHelper>();
