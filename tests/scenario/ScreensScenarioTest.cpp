@@ -339,14 +339,27 @@ TEST_F(Screens, ADoublePressOfContinueBuildsOneLevelAndBanksOnce) {
   ASSERT_TRUE(Play());
   WaitForWinWindow();
   auto* button = At(std::string(kWin) + "ContinueGroupWin/Panel/Continue")->GetComponent<engine::Button>();
-  int built = 0;
-  game.gm()->OnGameStateChanged.AddListener([&](GameState s) { built += s == GameState::Next; });
   EXPECT_TRUE(button->Press());
+  const engine::ObjectId built = game.gm()->CurrentLevelGO->GetInstanceId();
   button->Press();  // the second finger of the same frame
-  EXPECT_EQ(built, 1);
+  EXPECT_EQ(game.gm()->CurrentLevelGO->GetInstanceId(), built) << "one level built";
   EXPECT_EQ(game.gm()->CoinsCount, collected);
   ASSERT_TRUE(game.WaitForLevel());
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
+}
+
+TEST_F(Screens, ADoublePressOfRetryRebuildsTheLevelOnce) {
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(game.TapStart());
+  game.gm()->LevelCompleted(true, false);
+  game.t->Seconds(2);
+  auto* button = At(std::string(kLose) + "ContinueGroupLose/Panel/Retry")->GetComponent<engine::Button>();
+  EXPECT_TRUE(button->Press());
+  const engine::ObjectId built = game.gm()->CurrentLevelGO->GetInstanceId();
+  button->Press();
+  EXPECT_EQ(game.gm()->CurrentLevelGO->GetInstanceId(), built) << "one level built";
+  ASSERT_TRUE(game.WaitForLevel());
+  EXPECT_EQ(game.gm()->CurrentLevel, 1);
 }
 
 TEST_F(Screens, TheLoaderGoesWhenAPurchaseCannotComplete) {
