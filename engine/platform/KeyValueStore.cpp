@@ -169,6 +169,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     return store;
   }
 
+  // A store file that is a link could lead writes out of the data directory.
+  if (fs::is_symlink(file, ec)) {
+    Log::Error(fmt::format(
+        "KeyValueStore: '{}' is a symbolic link (to '{}'), not a file of the data directory; it is "
+        "left alone and saved values are kept in memory for this run only",
+        where, fs::read_symlink(file, ec).string()));
+    store->OpenInMemory();
+    return store;
+  }
+
   bool unreadable = false;
   std::string why = store->OpenFile(file, unreadable);
   if (why.empty()) return store;
@@ -215,7 +225,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
 std::string KeyValueStore::OpenFile(const fs::path& file, bool& unreadable) {
   unreadable = false;
   int rc = sqlite3_open_v2(file.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc != SQLITE_OK) {
     unreadable = IsContentError(rc);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 namespace {
 
@@ -106,6 +107,27 @@ TEST(DriveProtocolTest, HostileLinesGetErrorsAndTheProgramGoesOn) {
   }
   EXPECT_TRUE(a[cases.size()]["ok"].get<bool>()) << "a huge direction is still a direction";
   EXPECT_TRUE(a[cases.size() + 1]["value"].is_null()) << "nothing out of range was saved";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DriveProtocolTest, AFileSizeLimitIsAWriteErrorNotASilentDeath) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_fsize_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream out(dir / "commands.txt");
+    out << R"({"cmd": "prefs", "key": "big", "set": ")" << std::string(200000, 'x') << "\"}\n";
+    out << R"({"cmd": "quit"})" << "\n";
+  }
+  // 64 KiB: the store's file cannot hold the value.
+  std::string cmd = "ulimit -f 64; " + std::string(PALVO_BINARY) + " --drive --headless --seed 7 --data-dir " +
+                    dir.string() + " < " + (dir / "commands.txt").string() + " > " + (dir / "out.txt").string() +
+                    " 2> " + (dir / "err.txt").string();
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  std::ifstream err(dir / "err.txt");
+  std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(errors.find("prefs.db"), std::string::npos) << errors;
   std::filesystem::remove_all(dir);
 }
 
