@@ -27,6 +27,8 @@ class TemplateReader final : public ReadContext {
  public:
   TemplateReader(AssetDatabase& db, std::string file) : db_(db), file_(std::move(file)) {}
 
+  bool ResourceExists(const std::string& path) const override { return db_.Exists(path); }
+
   void Error(std::string_view message) override {
     ++errors_;
     std::string field = FieldPath();
@@ -613,6 +615,9 @@ const TextAsset* AssetDatabase::LoadText(const std::string& resourcePath) {
 
 std::vector<AssetError> AssetDatabase::ValidateAll() {
   errors_.clear();
+  if (ResourcePaths().empty()) Report({root_.string(), "", "the assets folder holds no assets"});
+  for (auto& [path, why] : required_)
+    if (!Exists(path)) Report({path, "", "missing file: " + why + " is not there"});
   for (auto& [key, files] : byName_)
     if (files.size() > 1) {
       std::string list;
