@@ -81,6 +81,13 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Runs the type's late update before (negative) or after (positive) the types of
+  /// order 0, lower first; equal orders keep their wake order.
+  TypeBuilder& ExecutionOrder(int order) {
+    info_.executionOrder = order;
+    return *this;
+  }
+
   /// A field reached through a getter and a setter (for values that must react
   /// to being set, such as a behaviour's enabled flag).
   template <class V>
