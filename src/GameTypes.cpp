@@ -6,6 +6,7 @@
 #include "level/LevelTypes.h"
 #include "services/ServicesTypes.h"
 #include "skins/SkinsTypes.h"
+#include "utilities/UtilitiesTypes.h"
 
 namespace palvo {
 
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
   Vantor::Palvo::RegisterLevelTypes();
   Vantor::Casual::SDK::RegisterSkinsTypes();
   Vantor::Casual::SDK::RegisterGuiTypes();
+  Vantor::Casual::SDK::RegisterUtilitiesTypes();
 }
 
 }  // namespace palvo

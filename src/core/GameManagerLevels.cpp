@@ -10,6 +10,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "feedback/ShakeCameraController.h"
 #include "services/GamesPlayedHelper.h"
 #include "services/VantorAnalytics.h"
 
@@ -162,6 +163,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   }
   if (failed) {
     LevelFail();
+    if (ShakeCameraController* shake = ShakeCameraController::Instance()) shake->FailureShake();
     CurrentScore = 0;
     PlayerPrefs::SetInt(CURRENT_SCORE_KEY, 0);
     return;  // the attempt is reported when the player restarts
