@@ -27,8 +27,8 @@ void MaterialOffsetAnimator::Describe(engine::TypeBuilder<MaterialOffsetAnimator
 float MaterialOffsetAnimator::WrappedOffset(double time, float speed) {
   // In double, so the product keeps its fraction however long the game runs.
   const double scrolled = time * static_cast<double>(speed);
-  const double wrapped = scrolled - std::floor(scrolled);
-  return wrapped >= 1.0 ? 0.f : static_cast<float>(wrapped);
+  const auto wrapped = static_cast<float>(scrolled - std::floor(scrolled));
+  return wrapped >= 1.f ? 0.f : wrapped;  // a hair below 1 rounds up to it in float
 }
 
 void MaterialOffsetAnimator::Start() {
