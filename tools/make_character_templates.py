@@ -126,3 +126,85 @@ open("assets/templates/parts/RaiderGroup.json", "w").write(
     "// in his right hand, and the group's war cry over them.\n"
     "// Levels use it wherever they would use the shared template; ids and paths inside are the same.\n"
     + dumps({"root": {"instance": "templates/level/EnemyGroup", "name": "EnemyGroup", "overrides": raid}}) + "\n")
+
+
+# ---- demo scenes: palvo --scene characters_demo | ragdoll_demo | drag_drop_demo ----
+
+def camera(position, rotation, fov=50):
+    return {"name": "Main Camera", "tag": "MainCamera", "position": position, "rotation": rotation,
+            "components": [{"type": "Camera", "fields": {"backgroundColor": "#8EC5E8", "fieldOfView": fov,
+                                                          "nearClipPlane": 0.3, "farClipPlane": 100}}]}
+
+
+SUN = {"name": "Sun", "rotation": [50, -30, 0],
+       "components": [{"type": "Light", "fields": {"color": "#FFF6E8", "intensity": 1}}]}
+GROUND = {"name": "Ground", "position": [0, 0, 0], "components": [
+    {"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [60, 1, 60]}}], "children": [
+    {"name": "Grass", "scale": [3, 1, 3], "components": [{"type": "MeshRenderer", "fields": {"mesh": "Plane", "sharedMaterial": "@materials/grass"}}]}]}
+SETTINGS = {"ambientLight": [0.45, 0.45, 0.5]}
+
+
+def character(name, controller, materials, position, rotation=0, extra=None, weapon=False, rig_scale=1):
+    comps = [{"type": "Animator", "fields": {"controller": controller, "humanBones": bones}},
+             {"type": "FaceData", "fields": {"SkinnedMeshRenderer": "#" + name + "Rig/Hips/Spine/Head/Mesh",
+                                             "DefaultFace": materials.get("faceCell", [0, 0])}}]
+    comps += extra or []
+    overrides = mc.material_overrides(materials, on_rig=True)
+    if weapon:
+        overrides.append({"path": mc.path_of("RightLowerArm")[len("Model/"):] + "/Held", "position": [0, -0.05, 0.1],
+                          "rotation": [90, 0, 0], "scale": [0.07, 1.4, 0.07],
+                          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "sharedMaterial": "@materials/steel"}}]})
+    return {"id": name, "name": name, "position": position, "rotation": [0, rotation, 0], "components": comps,
+            "children": [{"instance": "templates/parts/HumanRig", "id": name + "Rig", "name": "Model", "scale": rig_scale,
+                          "overrides": overrides}]}
+
+
+PLAYER_LOOK = {"top": "@materials/player_suit", "bottom": "@materials/trousers", "skin": skin, "face": face, "faceCell": [0.75, 0]}
+TOWNS_LOOK = {"top": "@materials/shirt_green", "bottom": "@materials/trousers", "skin": skin, "face": face, "faceCell": [0.75, 0.25]}
+RAIDER_LOOK = {"top": "@materials/raider", "bottom": "@materials/trousers_dark", "skin": skin, "face": face, "faceCell": [0.5, 0.75]}
+
+
+def scene(rel, comment, objects):
+    body = {"settings": SETTINGS, "objects": objects}
+    open(rel, "w").write("// " + comment + "\n" + dumps(body) + "\n")
+
+
+# Every pose side by side; the drive protocol plays states by path (Walker, Carrier, ...).
+scene("assets/scenes/characters_demo.json",
+      "The characters' poses side by side (written by tools/make_character_templates.py): palvo --scene "
+      "characters_demo. The drive protocol plays their states: {\"cmd\": \"call\", \"path\": \"Walker\", "
+      "\"component\": \"Animator\", \"op\": \"Play\", \"args\": [\"Walk\"]}.",
+      [camera([0, 5, -10.5], [18, 0, 0], 45), SUN, GROUND,
+       character("Walker", "@anim/player_controller", PLAYER_LOOK, [-1.2, 0, -1.5], 200),
+       character("Carrier", "@anim/player_controller", PLAYER_LOOK, [1.2, 0, -1.5], 160),
+       character("Cheerer", "@anim/citizen_controller", TOWNS_LOOK, [-1.3, 0, 1.5], 180, rig_scale=0.92),
+       character("Raider", "@anim/enemy_controller", RAIDER_LOOK, [1.3, 0, 1.5], 210, weapon=True),
+       character("Faller", "@anim/citizen_controller", TOWNS_LOOK, [0, 0, 4.5], 150,
+                 [{"type": "CharacterRagdoll", "fields": {"_animator": "#Faller"}}], rig_scale=0.92)])
+
+scene("assets/scenes/ragdoll_demo.json",
+      "The ragdoll switch (written by tools/make_character_templates.py): palvo --scene ragdoll_demo; key 1 lets "
+      "the townsman fall, key 2 gives him back to his animator.",
+      [camera([0, 3.5, -6], [20, 0, 0], 50), SUN, GROUND,
+       character("Townsman", "@anim/citizen_controller", TOWNS_LOOK, [0, 0, 0], 180,
+                 [{"type": "CharacterRagdoll", "fields": {"_animator": "#Townsman", "_prepareOnAwake": True}},
+                  {"type": "HumanRagdollExample", "fields": {"Animator": "#Townsman"}}], rig_scale=0.92)])
+
+
+def crate(name, position, material):
+    return {"name": name, "layer": 12, "position": position, "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, {"type": "Rigidbody", "fields": {"mass": 2}},
+        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "sharedMaterial": material}}]}
+
+
+scene("assets/scenes/drag_drop_demo.json",
+      "Drag and drop (written by tools/make_character_templates.py): palvo --scene drag_drop_demo; press a "
+      "crate, drag it over the field on a plane 3 units up, let go to throw it. Key 1 builds the dragging again. "
+      "The crates are on the DragDrop layer; the stone is not and stays put.",
+      [camera([0, 12, -9], [55, 0, 0], 50), SUN, GROUND,
+       {"name": "DragAndDrop", "components": [{"type": "DragAndDropHandlerExample"}]},
+       crate("Crate1", [-2, 0.5, 0], "@materials/wood"), crate("Crate2", [0, 0.5, 1], "@materials/demo_crate"),
+       crate("Crate3", [2, 0.5, -1], "@materials/wood_dark"),
+       {"name": "Stone", "position": [0, 0.5, -3], "components": [
+           {"type": "BoxCollider", "fields": {"size": [1.5, 1, 1.5]}},
+           {"type": "MeshRenderer", "fields": {"mesh": "Cube", "sharedMaterial": "@materials/stone"}}]}])

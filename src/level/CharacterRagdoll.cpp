@@ -17,8 +17,13 @@ void CharacterRagdoll::Describe(engine::TypeBuilder<CharacterRagdoll>& t) {
   t.Field("_animator", &CharacterRagdoll::_animator);
   t.Field("_ragdollLayerName", &CharacterRagdoll::_ragdollLayerName);
   t.Field("_boneMass", &CharacterRagdoll::_boneMass);
+  t.Field("_prepareOnAwake", &CharacterRagdoll::_prepareOnAwake);
   t.Method("PrepareRagdoll", &CharacterRagdoll::PrepareRagdoll);
   t.Method("FallAsRagdoll", &CharacterRagdoll::FallAsRagdoll);
+}
+
+void CharacterRagdoll::Awake() {
+  if (_prepareOnAwake) PrepareRagdoll();
 }
 
 void CharacterRagdoll::PrepareRagdoll() {

@@ -22,6 +22,9 @@ class CharacterRagdoll : public engine::Behaviour {
   engine::Ref<engine::Animator> _animator;
   std::string _ragdollLayerName = "Ragdoll";
   float _boneMass = 3.f;  // kg per bone
+  bool _prepareOnAwake = false;  // bodies from the start (a scene that switches the ragdoll itself)
+
+  void Awake() override;
 
   /// Gives the bones their bodies (kinematic) and joints, once; the character stays animated.
   void PrepareRagdoll();
