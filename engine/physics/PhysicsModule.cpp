@@ -204,6 +204,7 @@ void PhysicsModule::Add(Rigidbody& rb) {
   d.velocity = rb.velocity_;
   d.angularVelocity = rb.angularVelocity_;
   d.userData = PackId(rb.GetInstanceId());
+  d.collisionGroup = rb.collisionGroup_;
   d.name = rb.transform().HierarchyPath();
   rb.id_ = world_.CreateBody(d);
   rb.module_ = this;

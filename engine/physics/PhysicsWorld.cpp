@@ -90,6 +90,7 @@ struct BodySlot {
   bool alive = false;
   std::string name;
   uint64_t userData = 0;
+  uint32_t group = 0;  // bodies of one nonzero group never touch (a ragdoll's bones)
   float mass = 1.0f;
   bool kinematic = false;
   bool useGravity = true;
@@ -217,6 +218,10 @@ class World {
   bool SolidPairAllowed(const btCollisionObject& a, const btCollisionObject& b) const {
     if (KindOf(a) == kTriggerObject || KindOf(b) == kTriggerObject) return false;
     if (a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject()) return false;
+    if (KindOf(a) == kBodyObject && KindOf(b) == kBodyObject) {
+      const uint32_t group = bodies_[SlotOf(a)].group;
+      if (group != 0 && group == bodies_[SlotOf(b)].group) return false;
+    }
     return (CollideMaskOf(LayersOf(a)) & LayersOf(b)) != 0;
   }
 
@@ -425,6 +430,7 @@ class World {
     b.alive = true;
     b.name = desc.name;
     b.userData = desc.userData;
+    b.group = desc.collisionGroup;
     b.kinematic = desc.isKinematic;
     b.useGravity = desc.useGravity;
     b.constraints = desc.constraints;
@@ -692,6 +698,14 @@ class World {
   }
 
   bool IsBroken(const JointSlot& j) const { return j.broken; }
+
+  // Pairs already cached were let in by the old filter: re-adding the body asks again.
+  void Refilter(BodySlot& b) {
+    if (!b.inWorld) return;
+    SetBodyInWorld(b, false);
+    SetBodyInWorld(b, true);
+  }
+
 
   std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                     uint32_t mask, bool hitTriggers) {
@@ -1532,6 +1546,17 @@ Constraints PhysicsWorld::GetConstraints(BodyId id) const {
   auto* b = impl_->world.Body(id);
   return b ? b->constraints : Constraints::None;
 }
+void PhysicsWorld::SetBodyCollisionGroup(BodyId id, uint32_t group) {
+  BodySlot* b = impl_->world.Body(id);
+  if (!b || b->group == group) return;
+  b->group = group;
+  impl_->world.Refilter(*b);
+}
+uint32_t PhysicsWorld::GetBodyCollisionGroup(BodyId id) const {
+  const BodySlot* b = impl_->world.Body(id);
+  return b ? b->group : 0;
+}
+
 void PhysicsWorld::SetBodyUserData(BodyId id, uint64_t userData) {
   if (auto* b = impl_->world.Body(id)) b->userData = userData;
 }

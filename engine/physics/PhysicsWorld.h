@@ -154,6 +154,9 @@ class PhysicsWorld {
   /// Frozen axes drop their part of later velocities, forces and contacts.
   void SetConstraints(BodyId id, Constraints constraints);
   Constraints GetConstraints(BodyId id) const;
+  /// Bodies of one nonzero group never touch each other (the bones of one ragdoll); = 0.
+  void SetBodyCollisionGroup(BodyId id, uint32_t group);
+  uint32_t GetBodyCollisionGroup(BodyId id) const;
   void SetBodyUserData(BodyId id, uint64_t userData);
   uint64_t GetBodyUserData(BodyId id) const;
 

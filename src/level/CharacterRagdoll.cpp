@@ -44,6 +44,9 @@ void CharacterRagdoll::PrepareRagdoll() {
     if (layer >= 0) bone.SetLayer(layer);
     if (!bone.GetComponent<engine::Rigidbody>()) {
       auto* body = bone.AddComponent<engine::Rigidbody>();
+      // One group per character: its own limbs pass through each other, which halves
+      // the contacts a fallen body costs; joints keep them apart well enough.
+      body->SetCollisionGroup(GetInstanceId().index + 1);
       body->SetIsKinematic(true);
       body->SetMass(_boneMass);
       body->SetAngularDrag(0.5f);

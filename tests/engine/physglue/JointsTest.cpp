@@ -124,5 +124,21 @@ TEST_F(JointsTest, AJointLivesThroughKinematicSwitchesLeavingTheWorldAndItsBodys
   EXPECT_LT(Position(lower).y, 3.0f);
 }
 
+TEST_F(JointsTest, BodiesOfOneCollisionGroupPassThroughEachOther) {
+  // A ball dropped on another resting one: it stays on top unless both share a group.
+  for (const uint32_t group : {0u, 7u}) {
+    GameObject* floor = Floor();
+    GameObject* lower = Ball("Lower", {0, 0.5f, 0});
+    GameObject* upper = Ball("Upper", {0, 2.5f, 0});
+    Body(lower)->SetCollisionGroup(group);
+    Body(upper)->SetCollisionGroup(group);
+    Seconds(2);
+    if (group == 0) EXPECT_NEAR(Position(upper).y, 1.5f, 0.05f);
+    else EXPECT_NEAR(Position(upper).y, 0.5f, 0.05f);
+    for (GameObject* go : {floor, lower, upper}) Destroy(go);
+    t.Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace physglue_test
