@@ -208,3 +208,15 @@ scene("assets/scenes/drag_drop_demo.json",
        {"name": "Stone", "position": [0, 0.5, -3], "components": [
            {"type": "BoxCollider", "fields": {"size": [1.5, 1, 1.5]}},
            {"type": "MeshRenderer", "fields": {"mesh": "Cube", "sharedMaterial": "@materials/stone"}}]}])
+
+
+# The default skin on the skins window's preview stage: the rig in the suit, idling.
+preview = {"root": {"id": "preview", "name": "SkinPreview_10", "components": [
+    {"type": "Animator", "fields": {"controller": "@anim/player_controller", "humanBones": bones}},
+    {"type": "FaceData", "fields": {"SkinnedMeshRenderer": "#rig/Hips/Spine/Head/Mesh", "DefaultFace": [0.75, 0]}}],
+    "children": [{"instance": "templates/parts/HumanRig", "id": "rig", "name": "Model",
+                  "overrides": mc.material_overrides({"top": "@materials/player_suit", "bottom": "@materials/trousers",
+                                                      "skin": skin, "face": face}, on_rig=True)}]}}
+open("assets/templates/player/SkinPreview_10.json", "w").write(
+    "// The default skin's model on the skins window's preview stage (written by\n"
+    "// tools/make_character_templates.py): the player's rig and look, idling.\n" + dumps(preview) + "\n")
