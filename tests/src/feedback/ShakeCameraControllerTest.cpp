@@ -7,6 +7,7 @@
 
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
+#include "core/GameManager.h"
 #include "feedback/ShakeCameraController.h"
 #include "support/PlayScene.h"
 
@@ -147,6 +148,19 @@ TEST_F(ShakeTest, TheSwitchesGateTheGameShakes) {
   shake->FailureShake();
   shake->AddShakeEvent(nullptr);
   EXPECT_EQ(shake->Events().size(), 1u);
+}
+
+TEST_F(ShakeTest, ALostLevelShakesTheCamera) {
+  auto fail = Preset(0.5f);
+  shake->_failShakePreset = fail.get();
+  shake->_failShakeActive = true;
+  GameManager& gm = s.Hub();
+  gm.GameOver = false;
+  gm.LevelCompleted(true, false);
+  EXPECT_EQ(shake->Events().size(), 1u);
+  gm.GameOver = false;
+  gm.LevelCompleted(false, false);
+  EXPECT_EQ(shake->Events().size(), 1u) << "a won level does not";
 }
 
 }  // namespace
