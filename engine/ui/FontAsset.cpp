@@ -12,17 +12,24 @@ void FontAsset::Describe(TypeBuilder<FontAsset>& t) { t.Base<ScriptableObject>()
 FontAsset::FontAsset() = default;
 FontAsset::~FontAsset() = default;
 
+Font& FontAsset::LayoutFont() {
+  if (!layout_) layout_ = Font::FromFace(face_, nullptr, fallbacks_);
+  return *layout_;
+}
+
 std::unique_ptr<FontAsset> FontAsset::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error) {
-  auto font = Font::FromMemory(bytes, name, nullptr);
-  if (!font) {
+  auto face = FontFace::FromMemory(std::move(bytes), name, error);
+  if (!face) return nullptr;
+  // A font the layout cannot lean on (no '?', no space) is refused here, once.
+  auto layout = Font::FromFace(face, nullptr);
+  if (!layout) {
     error = "not a TrueType font that can be read";
     return nullptr;
   }
   auto asset = std::make_unique<FontAsset>();
   asset->SetTypeInfo(&TypeOf<FontAsset>());
   asset->name = name;
-  asset->bytes_ = std::move(bytes);
-  asset->layout_ = std::move(font);
+  asset->face_ = std::move(face);
   return asset;
 }
 
