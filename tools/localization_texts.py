@@ -138,32 +138,6 @@ T["japanese"] = {
     "ad_banner": "バナー広告",
 }
 
-T["korean"] = {
-    "tap": "탭하여 시작",
-    "tap_and_hold": "길게 누르기",
-    "level": "레벨 {0}",
-    "best": "최고 기록: {0}",
-    "cleared": "레벨 {0} 클리어",
-    "percent_completed": "{0}% 완료",
-    "reward_text_format": "보상: {0}",
-    "gdpr_title_text": "개인정보 보호",
-    "gdpr_upper_text": "당사와 파트너는 광고를 보여 주고 게임을 개선하기 위해 기기의 데이터를 사용합니다. 설정에서 언제든지 동의를 철회할 수 있습니다.",
-    "gdpr_accept": "내 데이터 처리에 동의합니다",
-    "gdpr_ok": "확인",
-    "gdpr_privacy": "개인정보 처리방침",
-    "dev_title": "개발자",
-    "dev_cohort": "코호트",
-    "dev_level": "레벨",
-    "dev_apply": "적용",
-    "dev_fps": "프레임 속도",
-    "dev_cohort_hint": "코호트 이름",
-    "dev_level_hint": "레벨 번호",
-    "ad_rewarded": "보상형 동영상",
-    "ad_interstitial": "전면 광고",
-    "ad_close": "닫기",
-    "ad_banner": "배너 광고",
-}
-
 T["german"] = {
     "tap": "TIPPEN ZUM STARTEN",
     "tap_and_hold": "TIPPEN UND HALTEN",

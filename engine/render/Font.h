@@ -17,7 +17,7 @@
 // bumps Generation(), so callers that keep quads know to lay out again.
 //
 // Code points that no face has are drawn as the primary's '?' (warned once each).
-// Lines break at '\n', at spaces and, for Chinese, Japanese and Korean text, between
+// Lines break at '\n', at spaces and, for Chinese and Japanese text, between
 // any two ideographs or kana. No shaping: scripts that need it (Arabic, the Indic
 // scripts) and right-to-left text come out as isolated glyphs left to right.
 //

@@ -12,20 +12,17 @@ void FontAsset::Describe(TypeBuilder<FontAsset>& t) { t.Base<ScriptableObject>()
 FontAsset::FontAsset() = default;
 FontAsset::~FontAsset() = default;
 
-Font& FontAsset::LayoutFont() {
-  if (!layout_) layout_ = Font::FromFace(face_, nullptr, fallbacks_);
-  return *layout_;
+Font* FontAsset::LayoutFont() {
+  if (!layoutTried_) {
+    layoutTried_ = true;
+    layout_ = Font::FromFace(face_, nullptr, fallbacks_);
+  }
+  return layout_.get();
 }
 
 std::unique_ptr<FontAsset> FontAsset::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error) {
   auto face = FontFace::FromMemory(std::move(bytes), name, error);
   if (!face) return nullptr;
-  // A font the layout cannot lean on (no '?', no space) is refused here, once.
-  auto layout = Font::FromFace(face, nullptr);
-  if (!layout) {
-    error = "not a TrueType font that can be read";
-    return nullptr;
-  }
   auto asset = std::make_unique<FontAsset>();
   asset->SetTypeInfo(&TypeOf<FontAsset>());
   asset->name = name;

@@ -27,8 +27,9 @@ class FontAsset final : public ScriptableObject {
   ~FontAsset() override;
 
   const std::shared_ptr<const FontFace>& Face() const { return face_; }
-  /// The backend-free font; never null for a loaded asset.
-  Font& LayoutFont();
+  /// The backend-free font; nullptr (logged once) for a font that can only serve as
+  /// a fallback (one without '?' or a space, as CJK fonts often are).
+  Font* LayoutFont();
 
   /// Where fonts made from this asset find their fallbacks; set before the first
   /// layout (a font already made keeps the source it was made with).
@@ -44,6 +45,7 @@ class FontAsset final : public ScriptableObject {
   std::shared_ptr<const FontFace> face_;
   Font::FallbackSource fallbacks_;
   std::unique_ptr<Font> layout_;
+  bool layoutTried_ = false;
 };
 
 }  // namespace engine

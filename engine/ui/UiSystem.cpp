@@ -233,7 +233,7 @@ Font* UiSystem::FontFor(FontAsset* font) {
   if (!asset->Fallbacks()) asset->SetFallbacks(FallbackFaces());
   if (resources_)
     if (Font* f = resources_->FontFor(*asset)) return f;
-  return &asset->LayoutFont();
+  return asset->LayoutFont();
 }
 
 // ---- frame ----

@@ -145,8 +145,8 @@ TEST_F(FontTest, CodePointsThePrimaryLacksComeFromTheFallbackAndTheRestBecomeQue
   auto latin = font->Layout("Жук é", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
   EXPECT_EQ(latin.size(), 4u);
   EXPECT_EQ(asked, 0) << "fallbacks load only when a code point needs one";
-  auto cjk = font->Layout("日本語 한국어", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
-  EXPECT_EQ(cjk.size(), 6u);
+  auto cjk = font->Layout("日本語 中文", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(cjk.size(), 5u);
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(font->HasGlyph(0x65E5));   // 日
   EXPECT_FALSE(font_->HasGlyph(0x65E5)) << "the primary alone has none";
