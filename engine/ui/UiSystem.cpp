@@ -105,6 +105,29 @@ void UiSystem::BuildDrawList(int screenWidth, int screenHeight, std::vector<UiQu
     Emit(root, out);
     for (Transform* child : canvas->transform().Children()) Draw(child->gameObject(), root, out);
   }
+  // The immediate-mode step: this frame's labels, over everything else.
+  if (labelCount_ > 0) {
+    if (Font* font = FontFor(nullptr)) {
+      for (size_t i = 0; i < labelCount_; ++i) {
+        const ImmediateLabel& l = labels_[i];
+        TextStyle style;
+        style.pixelSize = l.fontSize;
+        style.anchor = l.anchor;
+        style.color = l.color;
+        font->Layout(l.text, l.rect, style, out);
+      }
+    }
+  }
+}
+
+void UiSystem::Label(const PixelRect& rect, std::string_view text, float fontSize, Color color, TextAnchor anchor) {
+  if (labelCount_ == labels_.size()) labels_.emplace_back();
+  ImmediateLabel& l = labels_[labelCount_++];
+  l.rect = rect;
+  l.text.assign(text);
+  l.fontSize = fontSize;
+  l.color = color;
+  l.anchor = anchor;
 }
 
 void UiSystem::Draw(const GameObject& go, const UiLayout::Node& parent, std::vector<UiQuad>& out) {
@@ -248,6 +271,7 @@ void UiSystem::RemoveJoystick(Joystick& joystick) {
 }
 
 void UiSystem::BeginFrame() {
+  labelCount_ = 0;  // last frame's labels have been drawn
   const Input& input = Input::Current();
   events_.Process(input);
   for (const Ref<Joystick>& j : std::vector<Ref<Joystick>>(joysticks_))
