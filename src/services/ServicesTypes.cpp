@@ -9,6 +9,8 @@
 #include "services/FrameRateCounterComponent.h"
 #include "services/VantorGDPR.h"
 #include "services/EditorOnlyObject.h"
+#include "services/VantorAlphaScreenshot.h"
+#include "services/RemindNotificationSender.h"
 #include "services/ServicesInitializer.h"
 #include "services/SkinInfo.h"
 #include "services/VantorSettings.h"
@@ -27,6 +29,8 @@ void RegisterServicesTypes() {
   engine::TypeOf<Dev::FrameRateCounterComponent>();
   engine::TypeOf<VantorGDPRCanvas>();
   engine::TypeOf<EditorOnlyObject>();
+  engine::TypeOf<Dev::VantorAlphaScreenshot>();
+  engine::TypeOf<Notifications::RemindNotificationSender>();
   engine::TypeOf<LevelInfo>();
   engine::TypeOf<SkinInfo>();
 }
