@@ -25,6 +25,7 @@ constexpr double kMaxWindowDelta = 0.1;
 
 int Validate(Session& session) {
   engine::Runtime& rt = session.Runtime();
+  rt.Assets().Require("scenes/" + session.StartScene(), "the start scene");
   auto errors = rt.Assets().ValidateAll();
   for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
   std::printf("%zu asset problem(s) in %s\n", errors.size(), rt.Assets().Root().string().c_str());

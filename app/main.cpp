@@ -1,9 +1,14 @@
 // palvo: the game in a window, headless, under the drive protocol, or checking assets.
+#include <csignal>
+
 #include <CLI/CLI.hpp>
 
 #include "app/App.h"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails with EFBIG, which the stores report,
+  // instead of the signal killing the game without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   palvo::AppOptions options;
   CLI::App cli{"palvo: steer, carry, deliver"};
   cli.add_flag("--headless", options.headless, "No window and no audio device; fixed simulated frame time");

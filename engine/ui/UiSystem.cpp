@@ -288,6 +288,7 @@ UiSystem& InstallUi(Runtime& runtime) {
                                  std::string& error) { return Sprite::LoadPng(file, d, error); });
     db.RegisterLoader(".ttf", [](const nlohmann::json&, const std::filesystem::path& file, AssetDatabase& d,
                                  std::string& error) { return FontAsset::LoadTtf(file, d, error); });
+    db.Require("fonts/DejaVuSans", "the UI's default font");
   }
   return ui;
 }
