@@ -109,6 +109,18 @@ void BM_TextScreenFirstDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_TextScreenFirstDrawn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same frame with every glyph cached: what drawing the screen costs by itself
+// (under Xvfb the GL is a software rasteriser, and clearing and filling 1080x1920 is
+// most of a frame).
+void BM_TextScreenDrawnWarm(benchmark::State& state) {
+  Stage& s = TheStage();
+  auto font = s.NewFont();
+  Draw(s, *font);
+  for (auto _ : state) Draw(s, *font);
+  state.SetLabel(s.gl ? "GL backend" : "null backend (no display)");
+}
+BENCHMARK(BM_TextScreenDrawnWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_TextScreenAgain(benchmark::State& state) {
   Stage& s = TheStage();
   auto font = s.NewFont();

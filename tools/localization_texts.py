@@ -35,7 +35,7 @@ T["english"] = {
 }
 
 T["russian"] = {
-    "tap": "НАЖМИ, ЧТОБЫ НАЧАТЬ",
+    "tap": "НАЖМИ И ИГРАЙ",
     "tap_and_hold": "НАЖМИ И ДЕРЖИ",
     "level": "УРОВЕНЬ {0}",
     "best": "РЕКОРД: {0}",
@@ -139,7 +139,7 @@ T["japanese"] = {
 }
 
 T["german"] = {
-    "tap": "TIPPEN ZUM STARTEN",
+    "tap": "TIPPEN & LOS",
     "tap_and_hold": "TIPPEN UND HALTEN",
     "level": "LEVEL {0}",
     "best": "BESTWERT: {0}",
@@ -253,7 +253,7 @@ GUI = {
                 "OOPS!", "Something went wrong. Please try again later.", "OK",
                 "LEVEL COMPLETED", "CONTINUE", "GET x3", "NO VIDEO RIGHT NOW", "NO, THANKS", "NEW SKIN!", "GET IT",
                 "LEVEL FAILED", "RETRY", "PLEASE WAIT..."],
-    "russian": ["управляй пальцем", "ВОССТАНОВИТЬ", "КОНФИДЕНЦИАЛЬНОСТЬ", "НАСТРОЙКИ", "ЗВУК", "МУЗЫКА", "ВИБРАЦИЯ",
+    "russian": ["управляй пальцем", "ВЕРНУТЬ", "КОНФИДЕНЦИАЛЬНОСТЬ", "НАСТРОЙКИ", "ЗВУК", "МУЗЫКА", "ВИБРАЦИЯ",
                 "ЗАКРЫТЬ", "НРАВИТСЯ PALVO?", "Расскажите, как вам игра: поставьте оценку в магазине.", "ОЦЕНИТЬ",
                 "ПОЗЖЕ", "УПС!", "Что-то пошло не так. Попробуйте позже.", "ОК",
                 "УРОВЕНЬ ПРОЙДЕН", "ДАЛЕЕ", "ПОЛУЧИТЬ x3", "ВИДЕО ПОКА НЕТ", "НЕТ, СПАСИБО", "НОВЫЙ СКИН!", "ЗАБРАТЬ",
@@ -273,7 +273,7 @@ GUI = {
                  "おっと！", "問題が発生しました。しばらくしてからもう一度お試しください。", "OK",
                  "レベルクリア", "続ける", "3倍もらう", "今は動画がありません", "いいえ", "新しいスキン！", "もらう",
                  "レベル失敗", "リトライ", "お待ちください..."],
-    "german": ["steuere mit dem Finger", "WIEDERHERSTELLEN", "DATENSCHUTZ", "EINSTELLUNGEN", "TON", "MUSIK",
+    "german": ["steuere mit dem Finger", "KÄUFE", "DATENSCHUTZ", "EINSTELLUNGEN", "TON", "MUSIK",
                "VIBRATION", "SCHLIESSEN", "GEFÄLLT DIR PALVO?", "Sag uns mit einer Bewertung im Store, wie es dir gefällt.",
                "JETZT BEWERTEN", "SPÄTER", "HOPPLA!", "Etwas ist schiefgelaufen. Bitte versuche es später noch einmal.", "OK",
                "LEVEL GESCHAFFT", "WEITER", "x3 HOLEN", "GERADE KEIN VIDEO", "NEIN, DANKE", "NEUER SKIN!", "HOLEN",
