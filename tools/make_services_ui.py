@@ -98,7 +98,8 @@ def dev_canvas():
     def at(x, y, w, h=90):
         return rect((0, 0), (0, 0), (0, 0), (x, y), (w, h))
 
-    panel = obj("Panel", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 560)), image("#141C27D9", raycast=True)], [
+    # Above the fake banner strip (170 units) so the banner never covers the panel.
+    panel = obj("Panel", [rect((0, 1), (1, 1), (0.5, 1), (0, -180), (0, 560)), image("#141C27D9", raycast=True)], [
         obj("Title", [at(30, 20, 500, 70), k.text("dev_title", "devTitle", "DEVELOPER", 44, "#F6C945", "MiddleLeft")],
             id="devTitle"),
         obj("CurrentCohort", [at(560, 20, 490, 70), text("", 38, "#FFFFFF", "MiddleRight")], id="devCurrentCohort"),

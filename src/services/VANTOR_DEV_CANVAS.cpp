@@ -3,6 +3,7 @@
 #include <charconv>
 #include <exception>
 
+#include "ads/VantorAdsManager.h"
 #include "core/GameManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/object/Runtime.h"
@@ -24,6 +25,7 @@ void VANTOR_DEV_CANVAS::Describe(engine::TypeBuilder<VANTOR_DEV_CANVAS>& t) {
   t.Method("ApplyCohort_GUIAction", &VANTOR_DEV_CANVAS::ApplyCohort_GUIAction);
   t.Method("ApplyCohort_V2_GUIAction", &VANTOR_DEV_CANVAS::ApplyCohort_V2_GUIAction);
   t.Method("ApplyLevel_GUIAction", &VANTOR_DEV_CANVAS::ApplyLevel_GUIAction);
+  t.Method("ShowTestRewarded_GUIAction", &VANTOR_DEV_CANVAS::ShowTestRewarded_GUIAction);
 }
 
 void VANTOR_DEV_CANVAS::Initialize_GUIAction() {
@@ -74,6 +76,13 @@ std::optional<int> VANTOR_DEV_CANVAS::ParseLevel(const std::string& text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
   return value;
+}
+
+void VANTOR_DEV_CANVAS::ShowTestRewarded_GUIAction() {
+  namespace Ads = AppSDK::Services::Ads;
+  Ads::VantorAdsManager::ShowRewarded([] { engine::Log::Info("Developer panel: test rewarded video watched"); },
+                                      Ads::AdsPlacement::coins,
+                                      [] { engine::Log::Info("Developer panel: test rewarded video closed without reward"); });
 }
 
 void VANTOR_DEV_CANVAS::ApplyLevel_GUIAction() {

@@ -30,6 +30,9 @@ class VANTOR_DEV_CANVAS : public engine::Behaviour {
   void ApplyCohort_GUIAction();
   void ApplyCohort_V2_GUIAction();
   void ApplyLevel_GUIAction();
+  /// Asks the ads facade for a rewarded video (placement coins) and logs how it ends:
+  /// a way to try the provider's flow without reaching a level-end offer.
+  void ShowTestRewarded_GUIAction();
 
   /// The level `text` names, or none: digits only, 1 up to the int range.
   static std::optional<int> ParseLevel(const std::string& text);
