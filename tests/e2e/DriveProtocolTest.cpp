@@ -15,15 +15,16 @@ namespace {
 using json = nlohmann::json;
 
 // Runs the real program under the protocol with `commands`, one answer per line back.
-std::vector<json> Converse(const std::vector<std::string>& commands, const std::filesystem::path& dataDir) {
+std::vector<json> Converse(const std::vector<std::string>& commands, const std::filesystem::path& dataDir,
+                           const std::string& options = "") {
   auto script = dataDir / "commands.txt";
   std::filesystem::create_directories(dataDir);
   {
     std::ofstream out(script);
     for (auto& c : commands) out << c << "\n";
   }
-  std::string cmd = std::string(PALVO_BINARY) + " --drive --headless --seed 7 --data-dir " + dataDir.string() +
-                    " < " + script.string() + " 2>/dev/null";
+  std::string cmd = std::string(PALVO_BINARY) + " --drive --headless --seed 7 " + options + " --data-dir " +
+                    dataDir.string() + " < " + script.string() + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   std::vector<json> answers;
   char buf[65536];
@@ -175,6 +176,30 @@ TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
   EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
   EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
   EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
+// Typed text reaches the focused field as typed (the developer panel's cohort field in
+// the editor), and the panel stores it as the next start's cohort.
+TEST(DriveProtocolTest, TypeSendsTextToTheFocusedField) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_type_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto a = Converse(
+      {
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "call", "component": "InputField", "path": "DevCanvas/Panel/CohortInput", "op": "ActivateInputField"})",
+          R"({"cmd": "type", "text": "Test"})",
+          R"({"cmd": "type", "text": "日本"})",
+          R"({"cmd": "type"})",
+          R"({"cmd": "call", "component": "VANTOR_DEV_CANVAS", "op": "ApplyCohort_GUIAction"})",
+          R"({"cmd": "prefs", "key": "cohort"})",
+          R"({"cmd": "quit"})",
+      },
+      dir, "--editor");
+  ASSERT_EQ(a.size(), 8u);
+  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
+  EXPECT_TRUE(a[4].contains("error")) << "type needs a text";
+  EXPECT_EQ(a[6]["value"], "Test日本");
   std::filesystem::remove_all(dir);
 }
 
