@@ -121,6 +121,13 @@ json DriveProtocol::Handle(const json& c) {
       Frames(2);
       return Ok();
     }
+    if (cmd == "type") {
+      if (!c.contains("text") || !c["text"].is_string()) return Fail("type needs a \"text\" (UTF-8)");
+      // As a keyboard or an input method delivers it: one committed piece, seen next frame.
+      session_.Runtime().GetInput().TypeText(c["text"].get<std::string>());
+      Frames(1);
+      return Ok();
+    }
     if (cmd == "press") return Press(c);
     if (cmd == "call") return Call(c);
     if (cmd == "get") return Get(c);

@@ -113,6 +113,29 @@ void UiSystem::BuildDrawList(int screenWidth, int screenHeight, std::vector<UiQu
     Emit(root, out);
     for (Transform* child : canvas->transform().Children()) Draw(child->gameObject(), root, out);
   }
+  // The immediate-mode step: this frame's labels, over everything else.
+  if (labelCount_ > 0) {
+    if (Font* font = FontFor(nullptr)) {
+      for (size_t i = 0; i < labelCount_; ++i) {
+        const ImmediateLabel& l = labels_[i];
+        TextStyle style;
+        style.pixelSize = l.fontSize;
+        style.anchor = l.anchor;
+        style.color = l.color;
+        font->Layout(l.text, l.rect, style, out);
+      }
+    }
+  }
+}
+
+void UiSystem::Label(const PixelRect& rect, std::string_view text, float fontSize, Color color, TextAnchor anchor) {
+  if (labelCount_ == labels_.size()) labels_.emplace_back();
+  ImmediateLabel& l = labels_[labelCount_++];
+  l.rect = rect;
+  l.text.assign(text);
+  l.fontSize = fontSize;
+  l.color = color;
+  l.anchor = anchor;
 }
 
 void UiSystem::Draw(const GameObject& go, const UiLayout::Node& parent, std::vector<UiQuad>& out) {
@@ -226,12 +249,28 @@ FontAsset* UiSystem::DefaultFont() {
   return defaultFont_;
 }
 
+// Every UI font falls back on the shipped fonts for scripts it lacks (the CJK one
+// today). Loaded on first need, through the run's asset database.
+Font::FallbackSource UiSystem::FallbackFaces() {
+  return [] {
+    std::vector<std::shared_ptr<const FontFace>> faces;
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt || !rt->HasAssets()) return faces;
+    for (const char* path : kFallbackFonts) {
+      if (!rt->Assets().Exists(path)) continue;
+      if (auto* fallback = rt->Assets().Load<FontAsset>(path)) faces.push_back(fallback->Face());
+    }
+    return faces;
+  };
+}
+
 Font* UiSystem::FontFor(FontAsset* font) {
   FontAsset* asset = font ? font : DefaultFont();
   if (!asset) return nullptr;
+  if (!asset->Fallbacks()) asset->SetFallbacks(FallbackFaces());
   if (resources_)
     if (Font* f = resources_->FontFor(*asset)) return f;
-  return &asset->LayoutFont();
+  return asset->LayoutFont();
 }
 
 // ---- frame ----
@@ -246,6 +285,7 @@ void UiSystem::RemoveJoystick(Joystick& joystick) {
 }
 
 void UiSystem::BeginFrame() {
+  labelCount_ = 0;  // last frame's labels have been drawn
   const Input& input = Input::Current();
   events_.Process(input);
   // A snapshot (a joystick may go while it follows), copied into kept storage.

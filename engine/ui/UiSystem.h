@@ -7,12 +7,15 @@
 // Screen points of the drive protocol are in the 1080 x 1920 reference space with the
 // origin top-left; ReferenceToScreen maps them onto the window by scaling each axis.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/object/Ref.h"
 #include "engine/object/Runtime.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/UiQuad.h"
 #include "engine/ui/EventSystem.h"
@@ -71,6 +74,26 @@ class UiSystem final : public RuntimeModule {
   Font* FontFor(FontAsset* font);
   /// DejaVuSans from the asset database (fonts/DejaVuSans), loaded on first use.
   FontAsset* DefaultFont();
+  /// The fonts every UI font falls back on, in order.
+  static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull"};
+  static Font::FallbackSource FallbackFaces();
+
+  /// An immediate-mode label: drawn over every canvas in this frame only (submit it
+  /// again each frame to keep it), in the default font, `rect` in window pixels and
+  /// `fontSize` in pixels. Cleared at the start of every frame; allocates nothing
+  /// once the labels of a frame have been seen before.
+  void Label(const PixelRect& rect, std::string_view text, float fontSize, Color color,
+             TextAnchor anchor = TextAnchor::UpperLeft);
+  struct ImmediateLabel {
+    PixelRect rect;
+    std::string text;
+    float fontSize = 0;
+    Color color{1, 1, 1, 1};
+    TextAnchor anchor = TextAnchor::UpperLeft;
+  };
+  /// This frame's labels, in the order they were submitted.
+  const std::vector<ImmediateLabel>& Labels() const { return labels_; }
+  size_t LabelCount() const { return labelCount_; }
 
   /// Joysticks follow their finger each frame from here (see Joystick).
   void AddJoystick(Joystick& joystick);
@@ -104,6 +127,8 @@ class UiSystem final : public RuntimeModule {
   std::vector<Ref<Joystick>> joysticks_;
   std::vector<Ref<Joystick>> joystickScratch_;  // the snapshot BeginFrame walks, capacity kept
   std::vector<Graphic*> graphics_;  // scratch of Draw
+  std::vector<ImmediateLabel> labels_;  // [0, labelCount_) are this frame's; the rest keep their buffers
+  size_t labelCount_ = 0;
   std::vector<Canvas*> drawOrder_;  // scratch of BuildDrawList, kept so a frame allocates nothing
 };
 
