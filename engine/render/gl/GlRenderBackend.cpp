@@ -529,6 +529,10 @@ struct GlRenderBackend::Impl {
       texture = *name;
     }
     glm::u8vec4 bytes = ToBytes(color);
+    // A quad of no alpha changes no pixel under this blend (colour and coverage alike),
+    // and screens keep full-size invisible panels (fades, touch blockers): a software
+    // rasteriser would blend every pixel of each for nothing.
+    if (bytes.a == 0) return true;
     float textured = texture ? 1.0f : 0.0f;
     // Corners run top-left, bottom-left, bottom-right, top-right.
     spriteVertices.push_back({corners[0], {uv.x, uv.y}, bytes, textured});

@@ -85,6 +85,35 @@ TEST_F(GlRenderBackendTest, UiQuadCoversItsRectFromTheTopLeft) {
   ExpectPixel(image, 40, 44, red);  // outside the clip rect
 }
 
+TEST_F(GlRenderBackendTest, InvisibleQuadsAreNotDrawnAndChangeNothing) {
+  const uint8_t white[] = {255, 255, 255, 255};
+  TextureHandle texture = backend_->CreateTexture(1, 1, white);
+  UiQuad fade;  // a full-screen panel faded out, as screens keep them
+  fade.rect = {0, 0, 64, 48};
+  fade.color = {0, 0, 0, 0};
+  UiQuad blocker = fade;
+  blocker.texture = texture;
+  blocker.color = {1, 1, 1, 0.001f};  // rounds to no alpha at all
+  UiQuad mark;
+  mark.rect = {8, 8, 8, 8};
+  mark.color = {0, 1, 0, 1};
+  RenderTextureHandle rt = backend_->CreateRenderTexture(64, 48);
+  for (RenderTarget target : {RenderTarget::Window(), RenderTarget::Texture(rt)}) {
+    backend_->BeginFrame(64, 48);
+    backend_->DrawScene(ClearView({1, 0, 0, 0.5f}, target), {}, {});
+    UiQuad only[] = {fade, blocker};
+    backend_->DrawUi(target, only);
+    EXPECT_EQ(backend_->FrameStats().drawCalls, 0);
+    UiQuad quads[] = {fade, mark, blocker};
+    backend_->DrawUi(target, quads);
+    EXPECT_EQ(backend_->FrameStats().drawCalls, 1);
+    backend_->EndFrame();
+    Image image = backend_->ReadPixels(target);
+    ExpectPixel(image, 2, 2, {255, 0, 0, 128});  // colour and coverage as cleared
+    ExpectPixel(image, 10, 10, {0, 255, 0, 255});
+  }
+}
+
 TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
   // Top row red, bottom row green.
   const uint8_t pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
