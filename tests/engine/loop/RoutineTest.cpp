@@ -42,6 +42,29 @@ class Timer : public Behaviour {
     co_await WaitForSecondsRealtime(1);
     marks.push_back(Time::frameCount());
   }
+  // Stops itself on its second frame in one of several ways, then goes on
+  // until its next suspension; it must never run again.
+  enum class SelfStop { Deactivate, StopAll, StopOwnHandle, FromChild };
+  Routine StopsItself(SelfStop how) {
+    co_await NextFrame();
+    if (how == SelfStop::FromChild) co_await ChildStopsAll();
+    else Stop(how);
+    std::string local = "frame still alive after the stop";
+    marks.push_back(static_cast<int>(local.size()));
+    co_await NextFrame();
+    marks.push_back(-99);
+  }
+  Routine ChildStopsAll() {
+    StopAllRoutines();
+    marks.push_back(-2);
+    co_return;
+  }
+  void Stop(SelfStop how) {
+    if (how == SelfStop::Deactivate) gameObject().SetActive(false);
+    else if (how == SelfStop::StopAll) StopAllRoutines();
+    else StopRoutine(self);
+  }
+  RoutineHandle self;
   void Ping() { pings.push_back(Time::frameCount()); }
   void Add(int n) { total += n; }
   std::vector<int> marks, pings;
@@ -97,6 +120,23 @@ TEST_F(RoutineTest, RoutinesStopWhenOwnerIsDestroyedOrDeactivated) {
   t.Frames(3);
   EXPECT_EQ(b->ticks, 3) << "a stopped routine never resumes";
   EXPECT_FALSE(b->StartRoutine(Routine()));
+}
+
+TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextSuspension) {
+  using S = Timer::SelfStop;
+  for (S how : {S::Deactivate, S::StopAll, S::StopOwnHandle, S::FromChild}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Timer* timer = Make();
+    timer->self = timer->StartRoutine(timer->StopsItself(how));
+    t.Frames(4);
+    std::vector<int> expected{32};
+    if (how == S::FromChild) expected.insert(expected.begin(), -2);
+    EXPECT_EQ(timer->marks, expected);
+    EXPECT_FALSE(t.rt.GetScheduler().IsRunning(timer->self));
+    EXPECT_EQ(t.rt.GetScheduler().RoutineCount(), 0u);
+    Destroy(&timer->gameObject());
+    t.Frames(1);
+  }
 }
 
 TEST_F(RoutineTest, StopRoutineStopsOneAndStartOnInactiveObjectIsRefused) {
