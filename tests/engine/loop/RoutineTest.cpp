@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/events/Event.h"
@@ -17,6 +18,7 @@ class Timer : public Behaviour {
     t.Base<Behaviour>();
     t.Method("Ping", &Timer::Ping);
     t.Method("Add", &Timer::Add);
+    t.Method("Throw", &Timer::Throw);
   }
   Routine TwoWaits() {
     co_await WaitForSeconds(2);
@@ -67,6 +69,7 @@ class Timer : public Behaviour {
   RoutineHandle self;
   void Ping() { pings.push_back(Time::frameCount()); }
   void Add(int n) { total += n; }
+  void Throw() { throw std::runtime_error("boom"); }
   std::vector<int> marks, pings;
   int ticks = 0;
   int total = 0;
@@ -165,6 +168,23 @@ TEST_F(RoutineTest, DelayedCallsByNameRepeatAndCancel) {
   timer->Invoke("NoSuchOperation", 0);
   t.Frames(1);
   EXPECT_TRUE(t.Logged(LogLevel::Error, "NoSuchOperation"));
+}
+
+TEST_F(RoutineTest, OperationsThatThrowAreContainedAndNamed) {
+  // A delayed call, a repeating one and a persistent event call: none leaves the frame.
+  Timer* timer = Make();
+  timer->Invoke("Throw", 0);
+  timer->InvokeRepeating("Throw", 0.5f, 0.5f);
+  Event<> onFire;
+  onFire.AddPersistentListener({Ref<GameObject>(&timer->gameObject()), "Timer", "Throw", json()});
+  EXPECT_NO_THROW(t.Frames(61));
+  EXPECT_NO_THROW(onFire.Invoke());
+  const std::string wording = "boom (in Timer.Throw on timer)";
+  int records = 0;
+  for (auto& e : t.rt.GetLog().Memory().Entries())
+    if (e.level == LogLevel::Exception && e.text == wording) ++records;
+  EXPECT_EQ(records, 1 + 2 + 1);
+  EXPECT_TRUE(timer->IsInvoking("Throw")) << "a repeating call that threw keeps its schedule";
 }
 
 TEST_F(RoutineTest, PersistentListenersSurviveRemoveAllListeners) {
