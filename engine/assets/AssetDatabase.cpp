@@ -376,6 +376,11 @@ void AssetDatabase::BuildIndex() {
 }
 
 std::string AssetDatabase::Relative(const fs::path& file) const {
+  // The index's paths are the root's own joined with names, so the root is a plain
+  // prefix; comparing canonical paths instead cost a readlink per path component of
+  // every file, twice (a third of a headless start).
+  fs::path lexical = file.lexically_relative(root_);
+  if (!lexical.empty() && *lexical.begin() != "..") return lexical.generic_string();
   std::error_code ec;
   fs::path rel = fs::relative(file, root_, ec);
   return (ec ? file : rel).generic_string();

@@ -1327,7 +1327,16 @@ class World {
     overlaps_.swap(current_);
   }
 
-  btDefaultCollisionConfiguration config_;
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB,
+  // cleared at start: 3 ms of it). A level touches a few dozen pairs; past the pools
+  // Bullet takes more from the heap, so these sizes only bound the up-front block.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

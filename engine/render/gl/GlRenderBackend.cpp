@@ -22,15 +22,24 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Shaders
 
+// Fragment shaders come in variants chosen by #defines (FOG_MODE, TEXTURED) rather than
+// by uniforms: a software rasteriser runs both sides of a branch for every pixel, so a
+// uniform "off" still paid for the texture fetch and the fog's exponentials.
 constexpr const char* kFogGlsl = R"(
-uniform int uFogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
+// FOG_MODE: 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // start, end, density
-float FogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0);
-  if (uFogMode == 2) return clamp(exp(-uFogParams.z * d), 0.0, 1.0);
-  if (uFogMode == 3) { float k = uFogParams.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
-  return 1.0;
+vec3 Fog(vec3 rgb, float d) {
+#if FOG_MODE == 1
+  return mix(uFogColor, rgb, clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0));
+#elif FOG_MODE == 2
+  return mix(uFogColor, rgb, clamp(exp(-uFogParams.z * d), 0.0, 1.0));
+#elif FOG_MODE == 3
+  float k = uFogParams.z * d;
+  return mix(uFogColor, rgb, clamp(exp(-k * k), 0.0, 1.0));
+#else
+  return rgb;
+#endif
 }
 )";
 
@@ -46,44 +55,47 @@ layout(location = 11) in vec4 iUvTransform;  // offset xy, scale zw
 layout(location = 12) in float iLit;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLightFront;  // what the light and ambient make of the colour, either side
+out vec3 vLightBack;
 out vec2 vUv;
 out float vDepth;
 flat out vec4 vColor;
-flat out float vLit;
 void main() {
   vec4 eye = uView * (iModel * vec4(aPosition, 1.0));
-  vNormal = iNormalMatrix * aNormal;
+  // Lambert per vertex: the meshes are flat-faced or finely divided primitives, where
+  // it matches per pixel, and it takes the light off every pixel's work.
+  vec3 n = normalize(iNormalMatrix * aNormal);
+  float facing = dot(n, -uLightDirection);
+  vLightFront = iLit > 0.5 ? uAmbient + uLightColor * max(facing, 0.0) : vec3(1.0);
+  vLightBack = iLit > 0.5 ? uAmbient + uLightColor * max(-facing, 0.0) : vec3(1.0);
   vUv = aUv * iUvTransform.zw + iUvTransform.xy;
   vDepth = abs(eye.z);
   vColor = iColor;
-  vLit = iLit;
   gl_Position = uProjection * eye;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
+in vec3 vLightFront;
+in vec3 vLightBack;
 in vec2 vUv;
 in float vDepth;
 flat in vec4 vColor;
-flat in float vLit;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
   // No discard: blended draws write no depth, and without one llvmpipe and tiled GPUs
   // can test depth before shading.
-  vec4 base = uTextured ? vColor * texture(uTexture, vUv) : vColor;
-  vec3 rgb = base.rgb;
-  if (vLit > 0.5) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
-  }
-  fragColor = vec4(mix(uFogColor, rgb, FogFactor(vDepth)), base.a);
+#ifdef TEXTURED
+  vec4 base = vColor * texture(uTexture, vUv);
+#else
+  vec4 base = vColor;
+#endif
+  vec3 rgb = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
+  fragColor = vec4(Fog(rgb, vDepth), base.a);
 }
 )";
 
@@ -117,7 +129,7 @@ out vec4 fragColor;
 void main() {
   // Plain quads ignore the bound texture, so they can share a draw with textured ones.
   vec4 c = vTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
-  fragColor = vec4(mix(uFogColor, c.rgb, FogFactor(vDepth)), c.a);
+  fragColor = vec4(Fog(c.rgb, vDepth), c.a);
 }
 )";
 
@@ -138,9 +150,10 @@ GLuint Compile(GLenum stage, const std::string& source, const char* what) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* what) {
+// `defines` go first in the fragment stage: "#define FOG_MODE 1\n" and the like.
+GLuint Link(const char* vertex, const char* fragment, const std::string& defines, const char* what) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + kFogGlsl + fragment, what);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + defines + kFogGlsl + fragment, what);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -164,35 +177,53 @@ GLuint Link(const char* vertex, const char* fragment, const char* what) {
   return program;
 }
 
+// The fog variant a pass draws with: 0 off, 1 linear, 2 exponential, 3 squared.
+int FogVariant(const FogSettings* fog) {
+  if (!fog || !fog->enabled) return 0;
+  return fog->mode == FogMode::Linear ? 1 : fog->mode == FogMode::Exponential ? 2 : 3;
+}
+
 struct FogUniforms {
-  GLint mode = -1, color = -1, params = -1;
+  GLint color = -1, params = -1;
   void Find(GLuint program) {
-    mode = glGetUniformLocation(program, "uFogMode");
     color = glGetUniformLocation(program, "uFogColor");
     params = glGetUniformLocation(program, "uFogParams");
   }
   void Set(const FogSettings* fog) const {
-    int m = 0;
-    if (fog && fog->enabled) {
-      m = fog->mode == FogMode::Linear ? 1 : fog->mode == FogMode::Exponential ? 2 : 3;
-      glUniform3f(color, fog->color.r, fog->color.g, fog->color.b);
-      glUniform3f(params, fog->start, fog->end, fog->density);
-    }
-    glUniform1i(mode, m);
+    if (FogVariant(fog) == 0) return;
+    glUniform3f(color, fog->color.r, fog->color.g, fog->color.b);
+    glUniform3f(params, fog->start, fog->end, fog->density);
   }
 };
 
 struct LitProgram {
   GLuint program = 0;
   GLint view = -1, projection = -1;
-  GLint texture = -1, textured = -1, lightDirection = -1, lightColor = -1, ambient = -1;
+  GLint texture = -1, lightDirection = -1, lightColor = -1, ambient = -1;
   FogUniforms fog;
+  bool failed = false;  // did not link: not tried again
+  void Find() {
+    view = glGetUniformLocation(program, "uView");
+    projection = glGetUniformLocation(program, "uProjection");
+    texture = glGetUniformLocation(program, "uTexture");
+    lightDirection = glGetUniformLocation(program, "uLightDirection");
+    lightColor = glGetUniformLocation(program, "uLightColor");
+    ambient = glGetUniformLocation(program, "uAmbient");
+    fog.Find(program);
+  }
 };
 
 struct SpriteProgram {
   GLuint program = 0;
   GLint viewProjection = -1, view = -1, texture = -1;
   FogUniforms fog;
+  bool failed = false;
+  void Find() {
+    viewProjection = glGetUniformLocation(program, "uViewProjection");
+    view = glGetUniformLocation(program, "uView");
+    texture = glGetUniformLocation(program, "uTexture");
+    fog.Find(program);
+  }
 };
 
 // Interleaved vertex formats.
@@ -229,6 +260,14 @@ struct GlTarget {
   GLuint color = 0;  // the colour texture's GL name
   int width = 0;
   int height = 0;
+  // Drawn upside down (kFlipY), as every target but the shown window's own framebuffer.
+  bool flipped = true;
+
+  // GL's rects count from the bottom row; ours from the first row in memory, which is
+  // the bottom only for the window's own framebuffer.
+  GLint GlY(GLint y, GLsizei h) const { return flipped ? y : height - y - h; }
+  void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) const { glViewport(x, GlY(y, h), w, h); }
+  void Scissor(GLint x, GLint y, GLsizei w, GLsizei h) const { glScissor(x, GlY(y, h), w, h); }
 };
 
 }  // namespace
@@ -256,9 +295,17 @@ struct GlRenderBackend::Impl {
   HandlePool<Texture> textures;
   HandlePool<Target> targets;
   GlTarget backBuffer;
+  // A shown window is drawn straight into its own framebuffer when its size is the
+  // frame's (no copy, no flipped blit); otherwise, and for a frame to be read back,
+  // into backBuffer, copied at EndFrame.
+  GlTarget screen{0, 0, 0, 0, 0, false};
+  bool direct = false;
+  bool keepNextFrame = false;
   glm::ivec2 windowSize{0, 0};
-  LitProgram lit;
-  SpriteProgram sprite;
+  // Shader variants, linked when first drawn with: lit[fog * 2 + textured], sprite[fog].
+  // A pass needs one or two; compiling all eight up front would hold up the first frame.
+  LitProgram lit[8];
+  SpriteProgram sprite[4];
   GLuint white = 0;
   GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
   size_t spriteQuadCapacity = 0;
@@ -287,6 +334,27 @@ struct GlRenderBackend::Impl {
   std::vector<Run> runs;
   std::vector<uint64_t> reported;
   bool reportedGlError = false;
+
+  // A variant's program, linked on first use; nullptr (logged once) when it fails.
+  const LitProgram* Lit(int fog, bool textured) {
+    LitProgram& p = lit[fog * 2 + (textured ? 1 : 0)];
+    if (!p.program && !p.failed) {
+      std::string defines = fmt::format("#define FOG_MODE {}\n{}", fog, textured ? "#define TEXTURED\n" : "");
+      p.program = Link(kLitVertex, kLitFragment, defines, "mesh");
+      p.failed = !p.program;
+      if (p.program) p.Find();
+    }
+    return p.program ? &p : nullptr;
+  }
+  const SpriteProgram* Sprite(int fog) {
+    SpriteProgram& p = sprite[fog];
+    if (!p.program && !p.failed) {
+      p.program = Link(kSpriteVertex, kSpriteFragment, fmt::format("#define FOG_MODE {}\n", fog), "sprite");
+      p.failed = !p.program;
+      if (p.program) p.Find();
+    }
+    return p.program ? &p : nullptr;
+  }
 
   // ---- Resources
 
@@ -352,7 +420,7 @@ struct GlRenderBackend::Impl {
   }
 
   const GlTarget* Resolve(RenderTarget target) {
-    if (target.IsWindow()) return backBuffer.fbo ? &backBuffer : nullptr;
+    if (target.IsWindow()) return direct ? &screen : backBuffer.fbo ? &backBuffer : nullptr;
     const Target* t = targets.Get(target.texture.id);
     if (!t) {
       Skip('r', target.texture.id, "render texture");
@@ -529,6 +597,10 @@ struct GlRenderBackend::Impl {
       texture = *name;
     }
     glm::u8vec4 bytes = ToBytes(color);
+    // A quad of no alpha changes no pixel under this blend (colour and coverage alike),
+    // and screens keep full-size invisible panels (fades, touch blockers): a software
+    // rasteriser would blend every pixel of each for nothing.
+    if (bytes.a == 0) return true;
     float textured = texture ? 1.0f : 0.0f;
     // Corners run top-left, bottom-left, bottom-right, top-right.
     spriteVertices.push_back({corners[0], {uv.x, uv.y}, bytes, textured});
@@ -556,7 +628,7 @@ struct GlRenderBackend::Impl {
         // Whole pixels; GL keeps a pixel when its centre is inside.
         auto x0 = static_cast<GLint>(std::lround(run.clip.x)), y0 = static_cast<GLint>(std::lround(run.clip.y));
         auto x1 = static_cast<GLint>(std::lround(run.clip.Right())), y1 = static_cast<GLint>(std::lround(run.clip.Bottom()));
-        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        target.Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
       } else {
         glScissor(0, 0, target.width, target.height);
       }
@@ -583,29 +655,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   impl->maxTextureSize = std::min(impl->maxTextureSize, maxRenderbuffer);
 
-  LitProgram& lit = impl->lit;
-  lit.program = Link(kLitVertex, kLitFragment, "mesh");
-  SpriteProgram& sprite = impl->sprite;
-  sprite.program = Link(kSpriteVertex, kSpriteFragment, "sprite");
-  if (!lit.program || !sprite.program) {
-    if (lit.program) glDeleteProgram(lit.program);
-    if (sprite.program) glDeleteProgram(sprite.program);
+  // The plain variants every frame draws with are made now: a context whose compiler
+  // refuses them gets no backend at all.
+  if (!impl->Lit(0, false) || !impl->Sprite(0)) {
+    if (impl->lit[0].program) glDeleteProgram(impl->lit[0].program);
     return nullptr;
   }
-  GLuint p = lit.program;
-  lit.view = glGetUniformLocation(p, "uView");
-  lit.projection = glGetUniformLocation(p, "uProjection");
-  lit.texture = glGetUniformLocation(p, "uTexture");
-  lit.textured = glGetUniformLocation(p, "uTextured");
-  lit.lightDirection = glGetUniformLocation(p, "uLightDirection");
-  lit.lightColor = glGetUniformLocation(p, "uLightColor");
-  lit.ambient = glGetUniformLocation(p, "uAmbient");
-  lit.fog.Find(p);
-  p = sprite.program;
-  sprite.viewProjection = glGetUniformLocation(p, "uViewProjection");
-  sprite.view = glGetUniformLocation(p, "uView");
-  sprite.texture = glGetUniformLocation(p, "uTexture");
-  sprite.fog.Find(p);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   impl->white = Impl::MakeTexture(1, 1, white, {false, true});
@@ -654,8 +709,10 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteBuffers(1, &m.spriteVbo);
   glDeleteBuffers(1, &m.spriteEbo);
   glDeleteBuffers(1, &m.instanceVbo);
-  glDeleteProgram(m.lit.program);
-  glDeleteProgram(m.sprite.program);
+  for (const LitProgram& p : m.lit)
+    if (p.program) glDeleteProgram(p.program);
+  for (const SpriteProgram& p : m.sprite)
+    if (p.program) glDeleteProgram(p.program);
 }
 
 const char* GlRenderBackend::RendererName() const {
@@ -808,7 +865,23 @@ void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   m.stats = {};
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
-  if (m.backBuffer.fbo && m.backBuffer.width == windowWidth && m.backBuffer.height == windowHeight) return;
+  const bool keep = m.keepNextFrame;
+  m.keepNextFrame = false;
+  m.direct = false;
+  if (!m.window->IsHidden() && !keep) {
+    glm::ivec2 drawable = m.window->DrawableSize();
+    if (drawable.x == windowWidth && drawable.y == windowHeight) {
+      m.direct = true;
+      m.screen.width = windowWidth;
+      m.screen.height = windowHeight;
+      m.windowSize = {windowWidth, windowHeight};
+      return;
+    }
+  }
+  if (m.backBuffer.fbo && m.backBuffer.width == windowWidth && m.backBuffer.height == windowHeight) {
+    m.windowSize = {windowWidth, windowHeight};
+    return;
+  }
   if (m.backBuffer.fbo) {
     Impl::FreeTarget(m.backBuffer);
     glDeleteTextures(1, &m.backBuffer.color);
@@ -834,9 +907,9 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   if (vp.width <= 0 || vp.height <= 0) vp = {0, 0, static_cast<float>(target->width), static_cast<float>(target->height)};
   auto vx = static_cast<GLint>(std::lround(vp.x)), vy = static_cast<GLint>(std::lround(vp.y));
   auto vw = static_cast<GLsizei>(std::lround(vp.width)), vh = static_cast<GLsizei>(std::lround(vp.height));
-  glViewport(vx, vy, vw, vh);
+  target->Viewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  target->Scissor(vx, vy, vw, vh);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   GLbitfield clear = 0;
@@ -850,21 +923,34 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  const glm::mat4 projection = kFlipY * view.projection;
+  const glm::mat4 projection = target->flipped ? kFlipY * view.projection : view.projection;
 
-  // Meshes.
-  glUseProgram(m.lit.program);
-  glUniformMatrix4fv(m.lit.view, 1, GL_FALSE, glm::value_ptr(view.view));
-  glUniformMatrix4fv(m.lit.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  glUniform1i(m.lit.texture, 0);
+  // Meshes: the pass's settings go to each variant as it is first used.
+  const int fog = FogVariant(&view.fog);
   glm::vec3 direction = view.light.direction;
   float len = glm::length(direction);
   direction = len > 0 ? direction / len : glm::vec3(0, -1, 0);
   glm::vec3 lightColor = glm::vec3(view.light.color) * std::max(view.light.intensity, 0.0f);
-  glUniform3f(m.lit.lightDirection, direction.x, direction.y, direction.z);
-  glUniform3f(m.lit.lightColor, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(m.lit.ambient, view.ambient.r, view.ambient.g, view.ambient.b);
-  m.lit.fog.Set(&view.fog);
+  const LitProgram* current = nullptr;
+  bool passSet[2] = {false, false};
+  auto useLit = [&](bool textured) {
+    const LitProgram* p = m.Lit(fog, textured);
+    if (!p) return false;
+    if (p == current) return true;
+    glUseProgram(p->program);
+    current = p;
+    if (!passSet[textured]) {
+      passSet[textured] = true;
+      glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(view.view));
+      glUniformMatrix4fv(p->projection, 1, GL_FALSE, glm::value_ptr(projection));
+      glUniform1i(p->texture, 0);
+      glUniform3f(p->lightDirection, direction.x, direction.y, direction.z);
+      glUniform3f(p->lightColor, lightColor.r, lightColor.g, lightColor.b);
+      glUniform3f(p->ambient, view.ambient.r, view.ambient.g, view.ambient.b);
+      p->fog.Set(&view.fog);
+    }
+    return true;
+  };
   glActiveTexture(GL_TEXTURE0);
 
   m.BuildRuns(items, view.view, view.projection);
@@ -877,8 +963,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   glCullFace(GL_BACK);
   glEnable(GL_CULL_FACE);
   Impl::SetBlending(false);
-  bool blending = false, culling = true, texturing = false;
-  glUniform1i(m.lit.textured, 0);
+  bool blending = false, culling = true;
   GLenum frontFace = 0;
   for (const Impl::Run& run : m.runs) {
     if (run.blended != blending) {
@@ -890,20 +975,16 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       if (run.cullBack) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
       culling = run.cullBack;
     }
-    // Every target is drawn flipped, so outward faces wind clockwise on screen unless a
-    // mirroring transform has turned them over once more.
-    GLenum wanted = run.mirrored ? GL_CCW : GL_CW;
+    // A flipped target turns outward faces clockwise on screen, and so does a mirroring
+    // transform; both together turn them back.
+    GLenum wanted = run.mirrored == target->flipped ? GL_CCW : GL_CW;
     if (wanted != frontFace) {
       glFrontFace(wanted);
       frontFace = wanted;
     }
-    glBindTexture(GL_TEXTURE_2D, run.texture);
     // Flat colour skips the texture fetch, which is much of a software rasteriser's work.
-    bool textured = run.texture != m.white;
-    if (textured != texturing) {
-      glUniform1i(m.lit.textured, textured ? 1 : 0);
-      texturing = textured;
-    }
+    if (!useLit(run.texture != m.white)) continue;
+    glBindTexture(GL_TEXTURE_2D, run.texture);
     glBindVertexArray(run.mesh->vao);
     Impl::PointInstances(run.first);
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -925,12 +1006,18 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       const glm::vec3 corners[4] = {b.position - r + u, b.position - r - u, b.position + r - u, b.position + r + u};
       m.AppendQuad(corners, b.uv, b.color, b.texture, std::nullopt);
     }
-    glUseProgram(m.sprite.program);
+    const SpriteProgram* sprite = m.Sprite(fog);
+    if (!sprite) {
+      glDepthMask(GL_TRUE);
+      glBindVertexArray(0);
+      return;
+    }
+    glUseProgram(sprite->program);
     glm::mat4 viewProjection = projection * view.view;
-    glUniformMatrix4fv(m.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(m.sprite.view, 1, GL_FALSE, glm::value_ptr(view.view));
-    glUniform1i(m.sprite.texture, 0);
-    m.sprite.fog.Set(&view.fog);
+    glUniformMatrix4fv(sprite->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(sprite->view, 1, GL_FALSE, glm::value_ptr(view.view));
+    glUniform1i(sprite->texture, 0);
+    sprite->fog.Set(&view.fog);
     Impl::SetBlending(true);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -973,12 +1060,13 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
     }
     m.AppendQuad(corners, q.uv, q.color, q.texture, q.clip);
   }
-  glUseProgram(m.sprite.program);
-  glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(target->width), 0.0f, static_cast<float>(target->height), -1.0f, 1.0f);
-  glUniformMatrix4fv(m.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
-  glUniformMatrix4fv(m.sprite.view, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
-  glUniform1i(m.sprite.texture, 0);
-  m.sprite.fog.Set(nullptr);
+  const SpriteProgram* sprite = m.Sprite(0);  // made at Create: never missing
+  glUseProgram(sprite->program);
+  const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
+  glm::mat4 ortho = target->flipped ? glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f) : glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
+  glUniformMatrix4fv(sprite->viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniformMatrix4fv(sprite->view, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
+  glUniform1i(sprite->texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_SCISSOR_TEST);
   m.DrawSpriteRuns(*target);
@@ -988,7 +1076,9 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
 
 void GlRenderBackend::EndFrame() {
   Impl& m = *impl_;
-  if (!m.window->IsHidden() && m.backBuffer.fbo) {
+  if (m.direct) {
+    m.window->Swap();
+  } else if (!m.window->IsHidden() && m.backBuffer.fbo) {
     glm::ivec2 drawable = m.window->DrawableSize();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.backBuffer.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1021,9 +1111,22 @@ Image GlRenderBackend::ReadPixels(RenderTarget targetRef) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (!target->flipped) {
+    // The window's framebuffer keeps its bottom row first. Read after the swap, its
+    // contents are whatever the driver left (see KeepNextWindowFrame).
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (size_t top = 0, bottom = static_cast<size_t>(image.height) - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+  }
   return image;
 }
 
 void GlRenderBackend::Finish() { glFinish(); }
+
+void GlRenderBackend::KeepNextWindowFrame() { impl_->keepNextFrame = true; }
+
+bool GlRenderBackend::DrawsWindowDirectly() const { return impl_->direct; }
 
 }  // namespace engine

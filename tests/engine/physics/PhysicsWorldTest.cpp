@@ -97,6 +97,17 @@ TEST_F(PhysicsWorldTest, FallsUnderGravityThenRestsOnTheFloorAndSleeps) {
   EXPECT_TRUE(world.MovedBodies().empty());
 }
 
+TEST_F(PhysicsWorldTest, MoreContactsThanTheUpFrontPoolsStillHold) {
+  // The world keeps small contact pools (256 of each); 400 balls dropped side by side
+  // onto the floor need more, which Bullet takes from the heap.
+  Floor();
+  std::vector<Thing> balls;
+  for (int i = 0; i < 400; ++i)
+    balls.push_back(Ball({static_cast<float>(i % 20) * 1.01f - 10.0f, 0.6f, static_cast<float>(i / 20) * 1.01f - 10.0f}));
+  Run(2.0f);
+  for (const Thing& b : balls) EXPECT_NEAR(Position(b.body).y, 0.5f, 0.02f) << "a ball is not resting on the floor";
+}
+
 TEST_F(PhysicsWorldTest, GravityReachesSleepingBodiesButNotThoseWithoutGravity) {
   Floor();
   Thing resting = Ball({0, 0.5f, 0});
