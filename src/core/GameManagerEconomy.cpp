@@ -12,6 +12,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Random.h"
 #include "gui/GuiController.h"
+#include "feedback/VibrationController.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
 
@@ -33,7 +34,7 @@ void GameManager::IncreaseCoins(int amount) {
   if (GameOver) return;
   CurrentCoinsCollected = SaturatingAdd(CurrentCoinsCollected, amount);
   RefreshCoins();
-  // Collect haptic and the coins effect on the player come with haptics and particles.
+  if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateCollect();
 }
 
 engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float delayBefore, float delayStep,
@@ -107,7 +108,9 @@ void GameManager::SaveCollectedCoins(bool multiplied) {
 void GameManager::IncreaseKeys() {
   if (GameOver) return;
   if (CurrentKeysCollected < ActivePrizeMachinePreset().MaxKeysCount) ++CurrentKeysCollected;
+  // Also at the cap: the pick-up is still felt.
   RefreshKeys();
+  if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateCollect();
 }
 
 void GameManager::SaveCollectedKeys() {

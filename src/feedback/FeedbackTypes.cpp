@@ -3,6 +3,7 @@
 #include "engine/object/Runtime.h"
 #include "feedback/AudioManager.h"
 #include "feedback/AudioSourceController.h"
+#include "feedback/VibrationController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -10,6 +11,7 @@ void RegisterFeedbackTypes() {
   RegisterAudioClipsEnum();
   engine::TypeOf<AudioManager>();
   engine::TypeOf<AudioSourceController>();
+  engine::TypeOf<VibrationController>();
 }
 
 }  // namespace Vantor::Casual::SDK
