@@ -4,6 +4,7 @@
 #include "feedback/AudioManager.h"
 #include "feedback/AudioSourceController.h"
 #include "feedback/VibrationController.h"
+#include "feedback/VirtualCameraShakeController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -12,6 +13,9 @@ void RegisterFeedbackTypes() {
   engine::TypeOf<AudioManager>();
   engine::TypeOf<AudioSourceController>();
   engine::TypeOf<VibrationController>();
+  engine::TypeOf<VantorCameraImpulsePreset>();
+  engine::TypeOf<VantorCameraNoisePreset>();
+  engine::TypeOf<VirtualCameraShakeController>();
 }
 
 }  // namespace Vantor::Casual::SDK
