@@ -22,6 +22,7 @@
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "feedback/VibrationController.h"
+#include "gui/ParticleController.h"
 #include "services/VantorAnalytics.h"
 
 namespace Vantor::Casual::SDK {
@@ -271,6 +272,8 @@ void GameManager::Start() {
       Log::Warning("GameManager: no AudioManager in the scene; the game runs without sound");
     if (VibrationController* vibration = VibrationController::Instance())
       vibration->Initialize(GameCurrentProfile().VibrationConfig);
+    if (ParticleController* particles = ParticleController::Instance())
+      particles->_particleConfig = GameCurrentProfile().ParticleConfig;
     // Seams: the prize machine takes its record here once it is built; the daily window
     // opens here when a reward is due.
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,

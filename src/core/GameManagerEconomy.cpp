@@ -13,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "gui/GuiController.h"
 #include "feedback/VibrationController.h"
+#include "gui/ParticleController.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
 
@@ -35,6 +36,7 @@ void GameManager::IncreaseCoins(int amount) {
   CurrentCoinsCollected = SaturatingAdd(CurrentCoinsCollected, amount);
   RefreshCoins();
   if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateCollect();
+  if (ParticleController* particles = ParticleController::Instance()) particles->PlayCoinsCollectedOnPlayer();
 }
 
 engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float delayBefore, float delayStep,
@@ -111,6 +113,7 @@ void GameManager::IncreaseKeys() {
   // Also at the cap: the pick-up is still felt.
   RefreshKeys();
   if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateCollect();
+  if (ParticleController* particles = ParticleController::Instance()) particles->PlayKeysCollectedOnPlayer();
 }
 
 void GameManager::SaveCollectedKeys() {
@@ -308,8 +311,7 @@ void GameManager::UnlockSkin(int skinIndex, bool needApply) {
     Log::Error("Requested skin is already unlocked");
     return;
   }
-  // Seam: the skin-unlocked particles (ParticleController.PlaySkinUnlocked) play here
-  // once particles are built.
+  if (ParticleController* particles = ParticleController::Instance()) particles->PlaySkinUnlocked();
   UnlockedSkins.push_back(skinIndex);
   SaveSkinsList();
   SkinsController* skins = SkinsController::Instance();
