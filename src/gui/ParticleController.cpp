@@ -52,7 +52,11 @@ void ParticleController::PlayScoreIncrease(engine::GameObject* collectible, int 
   if (!prototype || !collectible) return;
   engine::GameObject* copy = engine::Instantiate(*prototype, collectible->transform().position(),
                                                  prototype->transform().localRotation());
-  if (FloatingText* text = copy->GetComponent<FloatingText>()) text->SetText("+" + std::to_string(scoreValue));
+  if (FloatingText* text = copy->GetComponent<FloatingText>()) {
+    std::string label = std::to_string(scoreValue);
+    label.insert(label.begin(), '+');
+    text->SetText(label);
+  }
 }
 
 }  // namespace Vantor::Casual::SDK

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/GameCoreFixture.h"
+#include "src/core/GameCoreFixture.h"
 #include "engine/platform/Haptics.h"
 #include "feedback/LongVibration.h"
 #include "feedback/PowerUpVibration.h"
