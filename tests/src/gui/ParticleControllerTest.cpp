@@ -46,8 +46,12 @@ TEST_F(ParticleControllerTest, EveryShippedCohortFillsEveryEffect) {
     const ParticleConfig c = Shipped(path);
     EXPECT_TRUE(c.CoinsParticleTemplate && c.KeysTemplate && c.SkinUnlockedTemplate && c.SimpleCollectibleScore) << path;
     for (const engine::GameObject* burst : {c.CoinsParticleTemplate.Get(), c.KeysTemplate.Get(), c.SkinUnlockedTemplate.Get()})
-      if (burst) EXPECT_NE(burst->GetComponent<engine::ParticleSystem>(), nullptr) << path;
-    if (c.SimpleCollectibleScore) EXPECT_NE(c.SimpleCollectibleScore->GetComponent<FloatingText>(), nullptr) << path;
+      if (burst) {
+        EXPECT_NE(burst->GetComponent<engine::ParticleSystem>(), nullptr) << path;
+      }
+    if (c.SimpleCollectibleScore) {
+      EXPECT_NE(c.SimpleCollectibleScore->GetComponent<FloatingText>(), nullptr) << path;
+    }
   }
 }
 
