@@ -1,6 +1,7 @@
 #pragma once
 // A camera-facing square drawn in the 3D pass after opaque meshes: particles and
-// other sprites in the world. Blended, depth tested, never writes depth.
+// other sprites in the world. Blended (alpha, or additive when asked), depth tested,
+// never writes depth.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -16,6 +17,7 @@ struct Billboard {
   float rotation = 0;     // radians, about the view direction
   TextureHandle texture;  // = none: a plain square
   glm::vec4 uv{0, 0, 1, 1};
+  bool additive = false;  // adds its light instead of covering (glows, sparks)
 };
 
 /// The name the particle system's output goes by.

@@ -59,6 +59,7 @@ struct ParticleEmitterSettings {
   int maxParticles = 1000;
   ParticleSpace simulationSpace = ParticleSpace::World;
   TextureHandle texture;  // given to every billboard; none = plain squares
+  bool additive = false;  // given to every billboard
 };
 
 }  // namespace engine

@@ -186,6 +186,7 @@ std::span<const Billboard> ParticleSimulation::Billboards(const glm::mat4& emitt
     b.color = p.color * (settings_.colorOverLifetimeStart +
                          (settings_.colorOverLifetimeEnd - settings_.colorOverLifetimeStart) * t);
     b.texture = settings_.texture;
+    b.additive = settings_.additive;
     billboards_.push_back(b);
   }
   return billboards_;

@@ -45,6 +45,8 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
   RegisterEnum<ParticleSystemStopAction>("ParticleSystemStopAction", {{"None", ParticleSystemStopAction::None},
                                                                       {"Disable", ParticleSystemStopAction::Disable},
                                                                       {"Destroy", ParticleSystemStopAction::Destroy}});
+  RegisterEnum<ParticleBlendMode>("ParticleBlendMode",
+                                  {{"Alpha", ParticleBlendMode::Alpha}, {"Additive", ParticleBlendMode::Additive}});
   t.Base<Behaviour>();
   t.Field("duration", &ParticleSystem::duration);
   t.Field("looping", &ParticleSystem::looping);
@@ -53,6 +55,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
   t.Field("startSpeed", &ParticleSystem::startSpeed);
   t.Field("startSize", &ParticleSystem::startSize);
   t.Field("startColor", &ParticleSystem::startColor);
+  t.Field("startColorMax", &ParticleSystem::startColorMax);
   t.Field("gravityModifier", &ParticleSystem::gravityModifier);
   t.Field("rateOverTime", &ParticleSystem::rateOverTime);
   t.Field("bursts", &ParticleSystem::bursts);
@@ -67,6 +70,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
   t.Field("simulationSpace", &ParticleSystem::simulationSpace);
   t.Field("stopAction", &ParticleSystem::stopAction);
   t.Field("texture", &ParticleSystem::texture);
+  t.Field("blendMode", &ParticleSystem::blendMode);
   t.Method("Play", &ParticleSystem::Play);
   t.Method("Stop", &ParticleSystem::Stop);
   t.Method("Clear", &ParticleSystem::Clear);
@@ -86,6 +90,7 @@ ParticleEmitterSettings ParticleSystem::Settings() const {
   s.startSpeed = startSpeed;
   s.startSize = startSize;
   s.startColor = startColor;
+  s.startColorMax = startColorMax;
   s.gravityModifier = gravityModifier;
   s.emissionRate = rateOverTime;
   s.bursts = bursts;
@@ -98,6 +103,7 @@ ParticleEmitterSettings ParticleSystem::Settings() const {
   s.colorOverLifetimeEnd = colorOverLifetimeEnd;
   s.maxParticles = maxParticles;
   s.simulationSpace = simulationSpace;
+  s.additive = blendMode == ParticleBlendMode::Additive;
   return s;
 }
 

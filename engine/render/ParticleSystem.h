@@ -15,6 +15,7 @@
 // Data: ranges are a number, [min, max] or {"min", "max"}; bursts are
 // [{"time": 0, "count": 30}, ...].
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,7 @@
 namespace engine {
 
 enum class ParticleSystemStopAction { None = 0, Disable = 1, Destroy = 2 };
+enum class ParticleBlendMode { Alpha = 0, Additive = 1 };
 
 template <>
 struct FieldCodec<ParticleRange> {
@@ -36,6 +38,24 @@ struct FieldCodec<ParticleRange> {
   static void Copy(ParticleRange& d, const ParticleRange& s, CloneContext&) { d = s; }
 };
 
+/// An optional colour: null or absent is none.
+template <>
+struct FieldCodec<std::optional<Color>> {
+  static std::string Name() { return "Color?"; }
+  static void Read(std::optional<Color>& v, const json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    Color c{1, 1, 1, 1};
+    FieldCodec<Color>::Read(c, j, ctx);
+    v = c;
+  }
+  static json Write(const std::optional<Color>& v, WriteContext& ctx) {
+    return v ? FieldCodec<Color>::Write(*v, ctx) : json(nullptr);
+  }
+  static void Copy(std::optional<Color>& d, const std::optional<Color>& s, CloneContext&) { d = s; }
+};
 template <>
 struct FieldCodec<ParticleBurst> {
   static std::string Name() { return "ParticleBurst"; }
@@ -57,6 +77,8 @@ class ParticleSystem final : public Behaviour {
   ParticleRange startSpeed{5};                 // = 5 units per second
   ParticleRange startSize{1};                  // = 1 unit
   Color startColor{1, 1, 1, 1};                // = white
+  /// When set, each particle starts at a colour between startColor and this.
+  std::optional<Color> startColorMax;          // = none
   float gravityModifier = 0;                   // = 0, times 9.81 downwards
   float rateOverTime = 10;                     // = 10 per second
   std::vector<ParticleBurst> bursts;
@@ -71,6 +93,7 @@ class ParticleSystem final : public Behaviour {
   ParticleSpace simulationSpace = ParticleSpace::World;
   ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
   Ref<Sprite> texture;                         // = none: plain squares
+  ParticleBlendMode blendMode = ParticleBlendMode::Alpha;  // = Alpha; Additive glows
 
   void Play();
   void Stop();

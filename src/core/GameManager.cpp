@@ -21,6 +21,8 @@
 #include "skins/SkinsController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
+#include "feedback/VibrationController.h"
+#include "gui/ParticleController.h"
 #include "services/VantorAnalytics.h"
 
 namespace Vantor::Casual::SDK {
@@ -268,8 +270,12 @@ void GameManager::Start() {
       audio->InitializeAudio(GameCurrentProfile().AudioConfig);
     else
       Log::Warning("GameManager: no AudioManager in the scene; the game runs without sound");
-    // Seams: the particle and vibration controllers and the prize machine take their
-    // records here once they are built; the daily window opens here when a reward is due.
+    if (VibrationController* vibration = VibrationController::Instance())
+      vibration->Initialize(GameCurrentProfile().VibrationConfig);
+    if (ParticleController* particles = ParticleController::Instance())
+      particles->_particleConfig = GameCurrentProfile().ParticleConfig;
+    // Seams: the prize machine takes its record here once it is built; the daily window
+    // opens here when a reward is due.
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);

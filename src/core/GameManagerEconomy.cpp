@@ -12,6 +12,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Random.h"
 #include "gui/GuiController.h"
+#include "feedback/VibrationController.h"
+#include "gui/ParticleController.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
 
@@ -33,7 +35,8 @@ void GameManager::IncreaseCoins(int amount) {
   if (GameOver) return;
   CurrentCoinsCollected = SaturatingAdd(CurrentCoinsCollected, amount);
   RefreshCoins();
-  // Collect haptic and the coins effect on the player come with haptics and particles.
+  if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateCollect();
+  if (ParticleController* particles = ParticleController::Instance()) particles->PlayCoinsCollectedOnPlayer();
 }
 
 engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float delayBefore, float delayStep,
@@ -107,7 +110,10 @@ void GameManager::SaveCollectedCoins(bool multiplied) {
 void GameManager::IncreaseKeys() {
   if (GameOver) return;
   if (CurrentKeysCollected < ActivePrizeMachinePreset().MaxKeysCount) ++CurrentKeysCollected;
+  // Also at the cap: the pick-up is still felt.
   RefreshKeys();
+  if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateCollect();
+  if (ParticleController* particles = ParticleController::Instance()) particles->PlayKeysCollectedOnPlayer();
 }
 
 void GameManager::SaveCollectedKeys() {
@@ -305,8 +311,7 @@ void GameManager::UnlockSkin(int skinIndex, bool needApply) {
     Log::Error("Requested skin is already unlocked");
     return;
   }
-  // Seam: the skin-unlocked particles (ParticleController.PlaySkinUnlocked) play here
-  // once particles are built.
+  if (ParticleController* particles = ParticleController::Instance()) particles->PlaySkinUnlocked();
   UnlockedSkins.push_back(skinIndex);
   SaveSkinsList();
   SkinsController* skins = SkinsController::Instance();

@@ -16,6 +16,7 @@
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
 #include "services/GamesPlayedHelper.h"
+#include "feedback/VibrationController.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
 
@@ -217,6 +218,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   if (failed) {
     LevelFail();
     if (ShakeCameraController* shake = ShakeCameraController::Instance()) shake->FailureShake();
+    if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateFailure();
     CurrentScore = 0;
     PlayerPrefs::SetInt(CURRENT_SCORE_KEY, 0);
     return;  // the attempt is reported when the player restarts

@@ -3,6 +3,8 @@
 #include "engine/object/Runtime.h"
 #include "feedback/AudioManager.h"
 #include "feedback/AudioSourceController.h"
+#include "feedback/VibrationController.h"
+#include "feedback/VirtualCameraShakeController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -10,6 +12,10 @@ void RegisterFeedbackTypes() {
   RegisterAudioClipsEnum();
   engine::TypeOf<AudioManager>();
   engine::TypeOf<AudioSourceController>();
+  engine::TypeOf<VibrationController>();
+  engine::TypeOf<VantorCameraImpulsePreset>();
+  engine::TypeOf<VantorCameraNoisePreset>();
+  engine::TypeOf<VirtualCameraShakeController>();
 }
 
 }  // namespace Vantor::Casual::SDK

@@ -3,11 +3,13 @@
 #include "engine/object/Runtime.h"
 #include "gui/AccumulationHelper.h"
 #include "gui/BlackScreenData.h"
+#include "gui/FloatingText.h"
 #include "gui/FullScreenController.h"
 #include "gui/GraphicsManager.h"
 #include "gui/GraphicsSettingsConfig.h"
 #include "gui/GuiAutomation.h"
 #include "gui/GuiController.h"
+#include "gui/ParticleController.h"
 #include "engine/platform/Automation.h"
 #include "gui/ScoreController.h"
 #include "gui/ScoreIncreaseEffectController.h"
@@ -27,6 +29,8 @@ void RegisterGuiTypes() {
   engine::TypeOf<BlackScreenData>();
   engine::TypeOf<GuiController>();
   engine::TypeOf<SkipOrReviveCountdownHandler>();
+  engine::TypeOf<FloatingText>();
+  engine::TypeOf<ParticleController>();
 
   static bool reporterAdded = false;  // the reporter list is process-wide
   if (reporterAdded) return;

@@ -3,6 +3,7 @@
 #include "skins/SkinInfoEntity.h"
 #include "skins/SkinsConfigurationPreset.h"
 #include "skins/SkinsController.h"
+#include "skins/mechanics/CollectibleKeyComponent.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -13,6 +14,7 @@ void RegisterSkinsTypes() {
   engine::TypeOf<SkinInfoEntity>();
   engine::TypeOf<SkinsConfigurationPreset>();
   engine::TypeOf<SkinsController>();
+  engine::TypeOf<Mechanics::CollectibleKeyComponent>();
 }
 
 }  // namespace Vantor::Casual::SDK

@@ -993,25 +993,25 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   }
 
   // Billboards.
-  if (!billboards.empty()) {
+  // Two passes: alpha-blended ones, then additive ones, which add light over them.
+  for (const bool additive : {false, true}) {
+    if (billboards.empty()) break;
     m.spriteVertices.clear();
     m.spriteRuns.clear();
     m.EnsureSpriteCapacity(billboards.size());
     glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
     for (const Billboard& b : billboards) {
+      if (b.additive != additive) continue;
       float c = std::cos(b.rotation), s = std::sin(b.rotation);
       glm::vec3 r = (right * c - up * s) * (b.size * 0.5f);
       glm::vec3 u = (right * s + up * c) * (b.size * 0.5f);
       const glm::vec3 corners[4] = {b.position - r + u, b.position - r - u, b.position + r - u, b.position + r + u};
       m.AppendQuad(corners, b.uv, b.color, b.texture, std::nullopt);
     }
+    if (m.spriteRuns.empty()) continue;
     const SpriteProgram* sprite = m.Sprite(fog);
-    if (!sprite) {
-      glDepthMask(GL_TRUE);
-      glBindVertexArray(0);
-      return;
-    }
+    if (!sprite) break;
     glUseProgram(sprite->program);
     glm::mat4 viewProjection = projection * view.view;
     glUniformMatrix4fv(sprite->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -1019,6 +1019,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
     glUniform1i(sprite->texture, 0);
     sprite->fog.Set(&view.fog);
     Impl::SetBlending(true);
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     // Billboards keep to the viewport: their runs carry no clip of their own.
@@ -1027,6 +1028,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       run.clip = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh)};
     }
     m.DrawSpriteRuns(*target);
+    if (additive) Impl::SetBlending(true);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

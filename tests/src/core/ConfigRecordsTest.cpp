@@ -3,11 +3,14 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "GameTypes.h"
 #include "core/CommonGameConfig.h"
 #include "core/CoreTypes.h"
 #include "core/LevelsPreset.h"
 #include "core/SpecificConfigurationProfile.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/object/EngineTypes.h"
+#include "engine/ui/UiSystem.h"
 #include "skins/mechanics/PrizeMachinePreset.h"
 #include "support/TestRuntime.h"
 
@@ -36,14 +39,20 @@ std::vector<std::string> FieldNames(const engine::TypeInfo& type) {
 
 class ConfigRecordsTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterCoreTypes(); }
+  // The feedback records name effect templates, whose components must be known to load.
+  void SetUp() override {
+    engine::RegisterEngineTypes();
+    palvo::RegisterGameTypes();
+  }
   // A run on the shipped assets, with a data directory of its own.
   std::unique_ptr<palvo_test::TestRuntime> ShippedAssets() {
     dataDir_ = std::filesystem::temp_directory_path() / ("palvo_config_" + std::to_string(::getpid()));
     engine::RuntimeOptions options;
     options.assetsDir = PALVO_ASSETS_DIR;
     options.dataDir = dataDir_;
-    return std::make_unique<palvo_test::TestRuntime>(options);
+    auto t = std::make_unique<palvo_test::TestRuntime>(options);
+    engine::InstallUi(t->rt);  // the effect templates' sprites load through the UI module
+    return t;
   }
   void TearDown() override {
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
