@@ -239,7 +239,7 @@ def main():
     ap.add_argument("--rounds", type=int, default=None, help="rounds of each attack")
     args = ap.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
-    rounds = args.rounds or (3 if args.quick else 20)
+    rounds = args.rounds or (10 if args.quick else 60)
     work = tempfile.mkdtemp(prefix="palvo_breakit_")
     crashes = []
     for name, attack in [("drive", attack_drive), ("saved", attack_saved), ("assets", attack_assets)]:
