@@ -150,6 +150,7 @@ int RunApp(const AppOptions& options) {
     });
   }
 
+  if (!window) session.SetScreenSize(glm::vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
   // A broken start scene is one of the things validation reports, so it goes on regardless.
   bool started = session.Start();
   if (options.validateAssets) return Validate(session);

@@ -70,6 +70,53 @@ TEST(DriveProtocolTest, ScriptedConversation) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(DriveProtocolTest, StateReportsTheInterfaceAndPressWorksByButtonPath) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_gui_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto a = Converse(
+      {
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SettingsButton"})",
+          R"({"cmd": "advance", "seconds": 0.5})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "press", "path": "GuiCanvas/WinWindow/Panel/ContinueGroupWin/Panel/Continue"})",
+          R"({"cmd": "quit"})",
+      },
+      dir);
+  ASSERT_EQ(a.size(), 8u);
+  EXPECT_EQ(a[1]["animators"]["GuiController.MainScreenAnimator"], "IdleWindow");
+  EXPECT_EQ(a[1]["animators"]["GuiController.SettingsAnimator"], "IdleWindow");
+  EXPECT_TRUE(a[1]["animators"].contains("GuiCanvas/MainScreen/Panel/GameStartHelper/TapToStart"))
+      << "animators that are not fields go by path";
+  EXPECT_TRUE(a[1]["haptics"].is_array());
+  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
+  EXPECT_EQ(a[4]["animators"]["GuiController.SettingsAnimator"], "ShowWindow");
+  EXPECT_EQ(a[4]["animators"]["GuiController.MainScreenAnimator"], "HideWindow");
+  EXPECT_EQ(a[4]["sounds"], json::array({"Tap"}));
+  EXPECT_EQ(a[5]["sounds"], json::array()) << "only what started since the previous state";
+  EXPECT_TRUE(a[6].contains("error")) << "a button of a hidden window cannot be pressed";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_autoplay_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string cmd = std::string(PALVO_BINARY) + " --headless --autoplay 2 --seed 7 --data-dir " + dir.string() +
+                    " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  ASSERT_TRUE(p);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
+  EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
+  EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
 // Lines a hostile or careless driver sends: each gets a valid JSON error that
 // names the problem, and the program goes on answering.
 TEST(DriveProtocolTest, HostileLinesGetErrorsAndTheProgramGoesOn) {
