@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Automation.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 
@@ -99,59 +101,73 @@ void DriveProtocol::Frames(int n) {
 json DriveProtocol::Handle(const json& c) {
   if (!c.is_object() || !c.contains("cmd") || !c["cmd"].is_string()) return Fail("a command is an object with \"cmd\"");
   const std::string cmd = c["cmd"].get<std::string>();
+  // One row per command; a new command is a new row and a member function.
+  using Handler = json (DriveProtocol::*)(const json&);
+  static const std::unordered_map<std::string, Handler> kCommands = {
+      {"advance", &DriveProtocol::Advance},  {"tap", &DriveProtocol::Tap},
+      {"hold", &DriveProtocol::Pointer},     {"release", &DriveProtocol::Pointer},
+      {"joystick", &DriveProtocol::Joystick}, {"key", &DriveProtocol::Key},
+      {"type", &DriveProtocol::Type},
+      {"press", &DriveProtocol::Press},      {"call", &DriveProtocol::Call},
+      {"get", &DriveProtocol::Get},          {"prefs", &DriveProtocol::Prefs},
+      {"restart", &DriveProtocol::Restart},  {"state", &DriveProtocol::StateCommand},
+      {"log", &DriveProtocol::LogLines},     {"screenshot", &DriveProtocol::Screenshot},
+      {"quit", &DriveProtocol::Quit},
+  };
+  auto it = kCommands.find(cmd);
+  if (it == kCommands.end()) return Fail("unknown command \"" + cmd + "\"");
   try {
-    if (cmd == "advance") return Advance(c);
-    if (cmd == "tap") return Tap(c);
-    if (cmd == "hold" || cmd == "release") {
-      std::string error;
-      glm::vec2 p = PointOf(c, error);
-      if (!error.empty()) return Fail(error);
-      auto& input = session_.Runtime().GetInput();
-      if (cmd == "hold") input.PointerDown(0, p);
-      else input.PointerUp(0, p);
-      Frames(1);
-      return Ok();
-    }
-    if (cmd == "joystick") return Joystick(c);
-    if (cmd == "key") {
-      if (!c.contains("name") || !c["name"].is_string()) return Fail("key needs a \"name\"");
-      auto& input = session_.Runtime().GetInput();
-      input.KeyDown(c["name"].get<std::string>());
-      input.KeyUp(c["name"].get<std::string>());
-      Frames(2);
-      return Ok();
-    }
-    if (cmd == "type") {
-      if (!c.contains("text") || !c["text"].is_string()) return Fail("type needs a \"text\" (UTF-8)");
-      // As a keyboard or an input method delivers it: one committed piece, seen next frame.
-      session_.Runtime().GetInput().TypeText(c["text"].get<std::string>());
-      Frames(1);
-      return Ok();
-    }
-    if (cmd == "press") return Press(c);
-    if (cmd == "call") return Call(c);
-    if (cmd == "get") return Get(c);
-    if (cmd == "prefs") return Prefs(c);
-    if (cmd == "restart") {
-      session_.Restart();
-      return Ok();
-    }
-    if (cmd == "state") return State();
-    if (cmd == "log") return LogLines(c);
-    if (cmd == "screenshot") {
-      if (!c.contains("file") || !c["file"].is_string()) return Fail("screenshot needs a \"file\"");
-      if (!screenshot_) return Fail("this run has no renderer to take a screenshot with");
-      std::string error = screenshot_(c["file"].get<std::string>());
-      return error.empty() ? Ok() : Fail(error);
-    }
-    if (cmd == "quit") {
-      quit_ = true;
-      return Ok();
-    }
+    return (this->*it->second)(c);
   } catch (const std::exception& e) {
     return Fail(cmd + " failed: " + e.what());
   }
-  return Fail("unknown command \"" + cmd + "\"");
+}
+
+json DriveProtocol::Pointer(const json& c) {
+  std::string error;
+  glm::vec2 p = PointOf(c, error);
+  if (!error.empty()) return Fail(error);
+  auto& input = session_.Runtime().GetInput();
+  if (c["cmd"] == "hold") input.PointerDown(0, p);
+  else input.PointerUp(0, p);
+  Frames(1);
+  return Ok();
+}
+
+json DriveProtocol::Key(const json& c) {
+  if (!c.contains("name") || !c["name"].is_string()) return Fail("key needs a \"name\"");
+  auto& input = session_.Runtime().GetInput();
+  input.KeyDown(c["name"].get<std::string>());
+  input.KeyUp(c["name"].get<std::string>());
+  Frames(2);
+  return Ok();
+}
+
+json DriveProtocol::Type(const json& c) {
+  if (!c.contains("text") || !c["text"].is_string()) return Fail("type needs a \"text\" (UTF-8)");
+  // As a keyboard or an input method delivers it: one committed piece, seen next frame.
+  session_.Runtime().GetInput().TypeText(c["text"].get<std::string>());
+  Frames(1);
+  return Ok();
+}
+
+json DriveProtocol::Restart(const json&) {
+  session_.Restart();
+  return Ok();
+}
+
+json DriveProtocol::StateCommand(const json&) { return State(); }
+
+json DriveProtocol::Screenshot(const json& c) {
+  if (!c.contains("file") || !c["file"].is_string()) return Fail("screenshot needs a \"file\"");
+  if (!screenshot_) return Fail("this run has no renderer to take a screenshot with");
+  std::string error = screenshot_(c["file"].get<std::string>());
+  return error.empty() ? Ok() : Fail(error);
+}
+
+json DriveProtocol::Quit(const json&) {
+  quit_ = true;
+  return Ok();
 }
 
 json DriveProtocol::Advance(const json& c) {
@@ -190,14 +206,9 @@ json DriveProtocol::Tap(const json& c) {
     GameObject* go = ObjectAt(c["path"].get<std::string>());
     if (!go) return Fail("tap: no object at " + c["path"].get<std::string>());
     // The centre of the object's rect on screen, from its RectTransform's reflected operation.
-    const engine::TypeInfo* rt = engine::TypeRegistry::Instance().Find("RectTransform");
-    Component* rect = rt ? go->GetComponent(*rt) : nullptr;
-    const engine::MethodInfo* centre = rect ? rect->GetType().FindMethod("ScreenCenter", 0) : nullptr;
-    if (!centre) return Fail("tap: " + c["path"].get<std::string>() + " has no on-screen rect");
-    engine::SimpleReadContext ctx;
-    json v = centre->invoke(rect, {}, ctx);
-    if (!v.is_array() || v.size() != 2) return Fail("tap: could not place " + c["path"].get<std::string>());
-    p = {v[0].get<float>(), v[1].get<float>()};
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    if (!rect) return Fail("tap: " + c["path"].get<std::string>() + " has no on-screen rect");
+    p = rect->GetScreenCenter();
   } else {
     p = PointOf(c, error);
     if (!error.empty()) return Fail("tap " + error);
@@ -242,15 +253,10 @@ json DriveProtocol::Press(const json& c) {
   GameObject* go = ObjectAt(path);
   if (!go) return Fail("press: no object at " + path);
   if (!go->activeInHierarchy()) return Fail("press: " + path + " is not shown");
-  const engine::TypeInfo* bt = engine::TypeRegistry::Instance().Find("Button");
-  Component* button = bt ? go->GetComponent(*bt) : nullptr;
+  auto* button = go->GetComponent<engine::Button>();
   if (!button) return Fail("press: " + path + " is not a button");
   if (!button->enabled()) return Fail("press: the button at " + path + " is disabled");
-  const engine::MethodInfo* press = button->GetType().FindMethod("Press", 0);
-  if (!press) return Fail("press: buttons cannot be pressed in this build");
-  engine::SimpleReadContext ctx;
-  json refused = press->invoke(button, {}, ctx);
-  if (refused.is_string() && !refused.get<std::string>().empty()) return Fail("press: " + refused.get<std::string>());
+  if (std::string refused = button->PressOrRefusal(); !refused.empty()) return Fail("press: " + refused);
   Frames(1);
   return Ok();
 }

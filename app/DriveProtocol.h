@@ -36,6 +36,13 @@ class DriveProtocol {
 
  private:
   nlohmann::json Advance(const nlohmann::json& c);
+  nlohmann::json Pointer(const nlohmann::json& c);  // hold and release
+  nlohmann::json Key(const nlohmann::json& c);
+  nlohmann::json Type(const nlohmann::json& c);  // typed text to the focused field
+  nlohmann::json Restart(const nlohmann::json& c);
+  nlohmann::json StateCommand(const nlohmann::json& c);
+  nlohmann::json Screenshot(const nlohmann::json& c);
+  nlohmann::json Quit(const nlohmann::json& c);
   nlohmann::json Tap(const nlohmann::json& c);
   nlohmann::json Joystick(const nlohmann::json& c);
   nlohmann::json Press(const nlohmann::json& c);

@@ -618,6 +618,10 @@ const TextAsset* AssetDatabase::LoadText(const std::string& resourcePath) {
   return raw;
 }
 
+void AssetDatabase::Require(std::string_view resourcePath, std::string_view why) {
+  required_.emplace_back(std::string(resourcePath), std::string(why));
+}
+
 std::vector<AssetError> AssetDatabase::ValidateAll() {
   errors_.clear();
   if (ResourcePaths().empty()) Report({root_.string(), "", "the assets folder holds no assets"});

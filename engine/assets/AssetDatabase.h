@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -71,7 +72,8 @@ class AssetDatabase {
   std::vector<AssetError> ValidateAll();
   /// A file the program needs whatever the data says (the start scene, the UI's
   /// font); validation reports it when missing, with `why`.
-  void Require(std::string resourcePath, std::string why) { required_.emplace_back(std::move(resourcePath), std::move(why)); }
+  /// (Out of line: GCC 12 warns falsely on the strings built inline at each caller.)
+  void Require(std::string_view resourcePath, std::string_view why);
 
   std::string Relative(const std::filesystem::path& file) const;
 

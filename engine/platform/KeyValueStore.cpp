@@ -37,6 +37,17 @@ constexpr const char* kCreateSchema =
     " value NOT NULL"
     ") WITHOUT ROWID;";
 
+// Names a permission problem that stops writes to the store, if there is one.
+std::string WriteProblem(const fs::path& file) {
+  std::error_code ec;
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (::access(dir.c_str(), W_OK) != 0 && errno == EACCES) return fmt::format("no permission to write in '{}'", dir.string());
+  if (::access(dir.c_str(), W_OK) != 0 && errno == EROFS) return fmt::format("'{}' is on a read-only file system", dir.string());
+  if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0 && errno == EACCES)
+    return fmt::format("no permission to write to '{}'", file.string());
+  return {};
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(fs::path path) : path_(std::move(path)) {}
@@ -77,10 +88,22 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
   store->Close();
 
   if (!unreadable) {
+    // A store that cannot be written (a read-only data directory or file) still
+    // shows the player's progress: read it, and keep this run's changes in memory.
+    // Not when another store holds the file: what it has not checkpointed would be missed.
+    std::string permission = WriteProblem(file);
+    const bool heldElsewhere = why.find("has it open") != std::string::npos;
+    if (!heldElsewhere && store->LoadReadOnly(file)) {
+      Log::Error(fmt::format(
+          "KeyValueStore: cannot write to '{}' ({}); the saved progress is shown, and changes "
+          "of this run are kept in memory only",
+          where, permission.empty() ? why : permission + "; " + why));
+      return store;
+    }
     Log::Error(fmt::format(
         "KeyValueStore: cannot use '{}' ({}); saved values are kept in memory for this "
         "run only",
-        where, why));
+        where, permission.empty() ? why : permission + "; " + why));
     store->OpenInMemory();
     return store;
   }
@@ -112,6 +135,33 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
       "fresh store",
       where, why, aside->string()));
   return store;
+}
+
+bool KeyValueStore::LoadReadOnly(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  // Plain read-only first (it sees a write-ahead log); immutable when not even
+  // the log's index can be made beside the file.
+  for (const char* mode : {"mode=ro", "immutable=1"}) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+      if (c == '?' || c == '#' || c == '%') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+      else uri += c;
+    }
+    uri += std::string("?") + mode;
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int64_t version = 0;
+    if (rc == SQLITE_OK) rc = QueryInt(db_, "PRAGMA user_version", version);
+    bool unreadable = false;
+    if (rc == SQLITE_OK && version == kSchemaVersion && LoadRows(unreadable).empty()) {
+      Close();
+      persistent_ = false;
+      return true;
+    }
+    values_.clear();
+    Close();
+  }
+  return false;
 }
 
 std::string KeyValueStore::OpenFile(const fs::path& file, bool& unreadable) {

@@ -100,6 +100,8 @@ class KeyValueStore {
   std::string PrepareStatements();
   std::string LoadRows(bool& unreadable);
   void OpenInMemory();
+  // Reads the rows of a store that cannot be written; false when it cannot be read either.
+  bool LoadReadOnly(const std::filesystem::path& file);
 
   std::filesystem::path path_;
   bool persistent_ = false;

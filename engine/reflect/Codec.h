@@ -187,7 +187,7 @@ struct FieldCodec<std::vector<V>> {
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-      ctx.PushField("[" + std::to_string(i) + "]");
+      ctx.PushIndex(i);
       FieldCodec<V>::Read(v[i], j[i], ctx);
       ctx.PopField();
     }
@@ -215,7 +215,7 @@ struct FieldCodec<std::vector<bool>> {
     v.assign(j.size(), false);
     for (size_t i = 0; i < j.size(); ++i) {
       bool b = false;
-      ctx.PushField("[" + std::to_string(i) + "]");
+      ctx.PushIndex(i);
       FieldCodec<bool>::Read(b, j[i], ctx);
       ctx.PopField();
       v[i] = b;

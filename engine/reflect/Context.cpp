@@ -17,6 +17,13 @@ void ReadContext::CheckResourcePaths(const json& value) {
     check(value);
 }
 
+void ReadContext::PushIndex(size_t i) {
+  std::string part = "[";
+  part += std::to_string(i);
+  part += ']';
+  path_.push_back(std::move(part));
+}
+
 std::string ReadContext::FieldPath() const {
   std::string out;
   for (auto& p : path_) {

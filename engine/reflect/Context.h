@@ -37,6 +37,9 @@ class ReadContext {
   void CheckResourcePaths(const json& value);
 
   void PushField(std::string part) { path_.push_back(std::move(part)); }
+  /// "[i]" of a list. Out of line: GCC 12 warns falsely on "[" + to_string(i) + "]"
+  /// inlined into every list codec.
+  void PushIndex(size_t i);
   void PopField() { path_.pop_back(); }
   /// "fields.levels[2].name"
   std::string FieldPath() const;

@@ -24,8 +24,8 @@ const std::string* EnumInfo::NameOf(int64_t value) const {
 }
 
 const int64_t* EnumInfo::ValueOf(std::string_view n) const {
-  for (auto& [name, v] : values)
-    if (name == n) return &v;
+  for (auto& [valueName, v] : values)
+    if (valueName == n) return &v;
   return nullptr;
 }
 

@@ -424,5 +424,54 @@ TEST_F(KeyValueStoreTest, AStoreFileThatIsASymlinkIsRefusedAndItsTargetLeftAlone
   EXPECT_EQ(ReadBytes(outside / "other.db"), before);
 }
 
+// A read-only data directory as SQLite meets it (tests run as root, where
+// permissions do not bite): every open for writing is refused.
+class ReadOnlyDiskVfs {
+ public:
+  ReadOnlyDiskVfs() {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "read-only-disk";
+    vfs_.pAppData = base_;
+    vfs_.xOpen = [](sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+      f->pMethods = nullptr;
+      if (flags & SQLITE_OPEN_READWRITE) return SQLITE_CANTOPEN;
+      auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+      return base->xOpen(base, name, f, flags, out);
+    };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~ReadOnlyDiskVfs() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+
+ private:
+  sqlite3_vfs* base_ = nullptr;
+  sqlite3_vfs vfs_{};
+};
+
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenShowsTheSavedProgress) {
+  {
+    auto store = KeyValueStore::Open(file_);
+    store->SetInt("coins", 42);
+    store->SetString("skin", "skin_3");
+  }
+  const std::string before = ReadBytes(file_);
+  {
+    ReadOnlyDiskVfs disk;
+    auto store = KeyValueStore::Open(file_);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("coins"), 42) << "the player's progress, not a fresh game";
+    EXPECT_EQ(store->GetString("skin"), "skin_3");
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "cannot write to '" + file_.string() + "'"));
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "the saved progress is shown"));
+    store->SetInt("coins", 43);  // kept for the run
+    EXPECT_EQ(store->GetInt("coins"), 43);
+  }
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
 }  // namespace
 }  // namespace engine
