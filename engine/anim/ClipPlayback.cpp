@@ -69,7 +69,7 @@ ClipPlayback::Step ClipPlayback::Advance(float dt, float rate, bool loop, Animat
         return step;
       }
       time_ = 0;
-      ++passes_;
+      if (passes_ < INT_MAX) ++passes_;
       nextEvent_ = 0;
       // Without events there is nothing to fire per pass: skip whole passes at once.
       if (clip_->Events().empty() && rate > 0 && remaining * rate > length) {

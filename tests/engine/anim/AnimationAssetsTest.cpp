@@ -85,7 +85,9 @@ TEST(AnimationAssetsTest, BrokenFilesNameTheFileAndTheField) {
     EXPECT_EQ(t.rt.Assets().Load("anim/bad", TypeOf<Object>()), nullptr);
     const std::string all = AllErrors(t.rt.Assets());
     EXPECT_NE(all.find(c.expected), std::string::npos) << all;
-    if (c.alsoExpected) EXPECT_NE(all.find(c.alsoExpected), std::string::npos) << all;
+    if (c.alsoExpected) {
+      EXPECT_NE(all.find(c.alsoExpected), std::string::npos) << all;
+    }
     EXPECT_TRUE(t.Logged(LogLevel::Error, c.expected));
   }
 }

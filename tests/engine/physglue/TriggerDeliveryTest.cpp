@@ -105,9 +105,9 @@ TEST_P(EntryHandlerTest, WhatAHandlerDestroysOrDeactivatesHearsNoMore) {
   GameObject* walkers[2];
   for (int i = 0; i < 2; ++i) {
     std::string name = i == 0 ? "A" : "B";
-    walkers[i] = Object(name, {-5, 0, i * 3.0f});
+    walkers[i] = Object(name, {-5, 0, static_cast<float>(i) * 3.0f});
     walkers[i]->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    GameObject* feet = Box(name + "feet", {-5, 0, i * 3.0f}, {0.5f, 0.5f, 0.5f}, 0, false, walkers[i]);
+    GameObject* feet = Box(name + "feet", {-5, 0, static_cast<float>(i) * 3.0f}, {0.5f, 0.5f, 0.5f}, 0, false, walkers[i]);
     probe(feet, i == 0 ? "Afeet" : "Bfeet");
     probe(walkers[i], i == 0 ? "A" : "B");
   }
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandlerCase{"LaterProbeDestroyed", [](GameObject*, GameObject*, TriggerProbe* later) { Destroy(later); },
                     {"zone1 enter Afeet", "Afeet enter Zone", "A enter Zone", "zone1 enter Bfeet", "Bfeet enter Zone",
                      "B enter Zone"}}),
-    [](const ::testing::TestParamInfo<HandlerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HandlerCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace physglue_test

@@ -86,8 +86,8 @@ TEST_F(FontTest, AnchorsPlaceTheBlockInTheRect) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
     PixelRect ink = Bounds(font_->Layout("Hi there", size, rect, c.anchor, false));
     // Each step right or down moves the block by half the free space (whole pixels).
-    EXPECT_NEAR(ink.x - reference.x, c.column * (rect.width - block.x) / 2, 1.01f);
-    EXPECT_NEAR(ink.y - reference.y, c.row * (rect.height - block.y) / 2, 1.01f);
+    EXPECT_NEAR(ink.x - reference.x, static_cast<float>(c.column) * (rect.width - block.x) / 2, 1.01f);
+    EXPECT_NEAR(ink.y - reference.y, static_cast<float>(c.row) * (rect.height - block.y) / 2, 1.01f);
   }
   // Centred ink sits in the middle, give or take the glyphs' side bearings.
   PixelRect centred = Bounds(font_->Layout("Hi there", size, rect, TextAnchor::MiddleCenter, false));

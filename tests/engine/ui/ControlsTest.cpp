@@ -127,9 +127,9 @@ TEST_F(ControlsTest, AutomationFindsRectCentresAndPressesButtonsByName) {
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
   SimpleReadContext ctx;
-  const MethodInfo* centre = TypeOf<RectTransform>().FindMethod("ScreenCenter", 0);
-  ASSERT_NE(centre, nullptr);
-  EXPECT_EQ(centre->invoke(go->GetComponent<RectTransform>(), {}, ctx), json::array({320, 380}));
+  const MethodInfo* centreOp = TypeOf<RectTransform>().FindMethod("ScreenCenter", 0);
+  ASSERT_NE(centreOp, nullptr);
+  EXPECT_EQ(centreOp->invoke(go->GetComponent<RectTransform>(), {}, ctx), json::array({320, 380}));
   const MethodInfo* press = TypeOf<Button>().FindMethod("Press", 0);
   ASSERT_NE(press, nullptr);
   EXPECT_EQ(press->invoke(button, {}, ctx), "");

@@ -121,9 +121,9 @@ TEST_F(JoystickTest, LetsGoOnEveryWayAFingerCanBeLost) {
     std::function<void(UiTestScene&, Joystick&)> lose;
   };
   const Case cases[] = {
-      {"cancel", [](UiTestScene& s, Joystick&) { s.Step([&] { s.t.rt.GetInput().PointerCancel(0); }); }},
-      {"window focus lost", [](UiTestScene& s, Joystick&) { s.Step([&] { s.t.rt.GetInput().FocusLost(); }); }},
-      {"app paused", [](UiTestScene& s, Joystick&) { s.t.rt.SendApplicationPause(true); }},
+      {"cancel", [](UiTestScene& scene, Joystick&) { scene.Step([&] { scene.t.rt.GetInput().PointerCancel(0); }); }},
+      {"window focus lost", [](UiTestScene& scene, Joystick&) { scene.Step([&] { scene.t.rt.GetInput().FocusLost(); }); }},
+      {"app paused", [](UiTestScene& scene, Joystick&) { scene.t.rt.SendApplicationPause(true); }},
       {"component disabled", [](UiTestScene&, Joystick& j) { j.SetEnabled(false); }},
       {"object deactivated", [](UiTestScene&, Joystick& j) { j.gameObject().SetActive(false); }},
   };

@@ -80,8 +80,10 @@ TEST_F(ScrollSnapTest, ASwipeSnapsToTheNearestPageOrOneOnWhenLongOrFast) {
     s.t.Frames(1);
     pages.clear();
     s.Down(centre);
-    for (int i = 1; i <= c.frames; ++i) s.Move(centre + glm::vec2(c.dx * static_cast<float>(i) / c.frames, 0));
-    if (c.frames > 0) EXPECT_TRUE(snap->IsDragging()) << c.what;
+    for (int i = 1; i <= c.frames; ++i) s.Move(centre + glm::vec2(c.dx * static_cast<float>(i) / static_cast<float>(c.frames), 0));
+    if (c.frames > 0) {
+      EXPECT_TRUE(snap->IsDragging()) << c.what;
+    }
     s.t.Frames(c.rest);
     s.Up(centre + glm::vec2(c.dx, 0));
     EXPECT_EQ(pages, std::vector<int>{c.expected}) << c.what;

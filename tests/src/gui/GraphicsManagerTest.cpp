@@ -59,7 +59,9 @@ class GraphicsManagerTest : public ::testing::Test {
     Vantor::Casual::SDK::CohortData cohort;
     cohort.CohortName = "Control";
     if (withPresets) cohort.GraphicsPreset = t->rt.Assets().Load<Vantor::Casual::SDK::GraphicsSettingsConfig>("config/graphics");
-    if (withPresets) EXPECT_TRUE(cohort.GraphicsPreset) << "the fixture presets did not load";
+    if (withPresets) {
+      EXPECT_TRUE(cohort.GraphicsPreset) << "the fixture presets did not load";
+    }
     Vantor::AppSDK::VantorAbTestManager::InitializeCohorts_RemoteGenerating({cohort});
     t->rt.CreateGameObject("GameManager")->AddComponent<Vantor::Casual::SDK::GameManager>();
 

@@ -65,7 +65,9 @@ TEST_P(CohortChoiceTest, ChoosesKeepsAndLogs) {
   EXPECT_EQ(VantorAbTestManager::GetActiveCohortName(), c.active);
   EXPECT_EQ(VantorAbTestManager::GetActiveCohortIndex(), c.active == "Test" ? 10 : 0);
   EXPECT_EQ(PlayerPrefs::HasKey("cohort"), c.storedAfter.has_value());
-  if (c.storedAfter) EXPECT_EQ(PlayerPrefs::GetString("cohort"), *c.storedAfter);
+  if (c.storedAfter) {
+    EXPECT_EQ(PlayerPrefs::GetString("cohort"), *c.storedAfter);
+  }
   EXPECT_EQ(asks, c.remoteAsks);
   for (auto& [level, text] : c.logged) EXPECT_TRUE(t.Logged(level, text)) << text;
   EXPECT_TRUE(t.Logged(LogLevel::Info, "Active Cohort -> " + std::to_string(c.active == "Test" ? 10 : 0) + " - " +
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "[Vantor] [ERROR] Received cohort not contains in settings. Run default cohort-> Control "
                      "without saving"}},
                    1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CohortTest, ReceivedCohortIsKeptByTheNextRunWithoutAskingAgain) {
   palvo_test::TempDir dir("cohort_runs");
@@ -208,6 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"[CRITICAL_ERROR] Test contains duplicates 2", "[CRITICAL_ERROR] Test contains duplicates 2"},
                   "Checking done! Errors: 2",
                   LogLevel::Warning}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
