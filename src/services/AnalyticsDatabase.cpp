@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/PersistentStorage.h"
 
 namespace Vantor::AppSDK::Services {
 
@@ -288,6 +289,7 @@ bool AnalyticsDatabase::WriteBatch(const std::vector<LevelEvent>& batch, std::st
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  engine::PersistentStorage::Changed();
   return true;
 }
 
