@@ -2,7 +2,7 @@
 # the target names the desktop build gets from find_package, so the rest of the build
 # is the same for both.
 set(PALVO_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "What scripts/web-deps fetched and built")
-if(NOT EXISTS "${PALVO_WEB_DEPS}/prefix/.built")
+if(NOT EXISTS "${PALVO_WEB_DEPS}/sqlite/.unpacked")
   message(FATAL_ERROR "The web build needs ${PALVO_WEB_DEPS}; run scripts/web-deps (or scripts/web) first")
 endif()
 
@@ -13,12 +13,29 @@ if(PALVO_WEB_THREADS)
   add_link_options(-pthread)
 endif()
 
-set(SDL2_DIR "${PALVO_WEB_DEPS}/prefix/lib/cmake/SDL2")
-find_package(SDL2 REQUIRED CONFIG)
-# SDL2Config.cmake names the static library SDL2::SDL2 as well.
-if(NOT TARGET SDL2::SDL2)
-  add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+# SDL2 from its sources with the configuration header SDL ships for emscripten, as
+# emscripten's own build of it does: SDL's CMake configure runs some hundred compiler
+# checks, each a slow emcc call, to find what that header already says. The generic
+# sources of every subsystem, and the drivers that header turns on.
+set(_sdl "${PALVO_WEB_DEPS}/sdl2")
+set(_sdl_dirs . atomic audio cpuinfo dynapi events file haptic joystick libm locale misc power render
+  render/software sensor stdlib thread timer video video/yuv2rgb audio/disk audio/dummy audio/emscripten
+  video/emscripten video/dummy joystick/emscripten joystick/virtual power/emscripten filesystem/emscripten
+  timer/unix haptic/dummy sensor/dummy loadso/dlopen locale/emscripten misc/emscripten)
+if(PALVO_WEB_THREADS)
+  list(APPEND _sdl_dirs thread/pthread)
+else()
+  list(APPEND _sdl_dirs thread/generic)
 endif()
+set(_sdl_sources "")
+foreach(d ${_sdl_dirs})
+  file(GLOB _found "${_sdl}/src/${d}/*.c")
+  list(APPEND _sdl_sources ${_found})
+endforeach()
+add_library(palvo_web_sdl2 STATIC ${_sdl_sources})
+target_include_directories(palvo_web_sdl2 SYSTEM PUBLIC "${_sdl}/include")
+target_compile_options(palvo_web_sdl2 PRIVATE -w)
+add_library(SDL2::SDL2 ALIAS palvo_web_sdl2)
 
 set(_headers "${PALVO_WEB_DEPS}/include")
 add_library(palvo_web_headers INTERFACE)
