@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/DriveProtocol.h"
@@ -55,6 +56,7 @@ int Headless(Session& session) {
   for (int i = 0; i < frames; ++i) session.Frame();
   std::printf("palvo: ran scene '%s' headless for %d frames (%.2f s of game time)\n", session.StartScene().c_str(),
               frames, frames * o.dt);
+  std::fflush(stdout);  // now, not at exit: bench/run_all times start-up by this line
   return Finish(session);
 }
 
@@ -114,21 +116,41 @@ class WindowInput {
   bool playerInput_;
 };
 
+// Frame times (start of one frame to the start of the next) of the run's second half,
+// when start-up has settled: the same stretch the floor program (bench/floor) reports.
+void ReportFrameTimes(std::vector<double> frameMs) {
+  const size_t frames = frameMs.size();
+  frameMs.erase(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frames / 2));
+  std::sort(frameMs.begin(), frameMs.end());
+  const double median = frameMs[frameMs.size() / 2];
+  const double p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+  std::fprintf(stderr, "palvo: last frame on screen after %zu frames; the last %zu: median %.3f ms, p99 %.3f ms\n",
+               frames, frameMs.size(), median, p99);
+}
+
 int Windowed(Session& session, engine::Window& window, Clock::time_point launched) {
   WindowInput events(window, session, true);
   const int limit = session.Options().frames;
   Clock::time_point last = Clock::now();
   int frames = 0;
+  // A run of a set number of frames reports their times (bench/run_all reads them).
+  std::vector<double> frameMs;
+  if (limit > 0) frameMs.reserve(static_cast<size_t>(limit) + 1);
   while (!session.QuitRequested() && (limit < 0 || frames < limit)) {
     events.Pump();
     if (session.QuitRequested()) break;
     const Clock::time_point now = Clock::now();
+    if (frames > 0) frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxWindowDelta);
     last = now;
     session.Frame(dt);  // the render step draws and presents
     if (++frames == 1)
-      std::fprintf(stderr, "palvo: first frame on screen %.0f ms after start\n",
+      std::fprintf(stderr, "palvo: first frame on screen %.1f ms after start\n",
                    std::chrono::duration<double, std::milli>(Clock::now() - launched).count());
+  }
+  if (limit > 0 && frames > 0) {
+    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - last).count());
+    ReportFrameTimes(frameMs);
   }
   return Finish(session);
 }

@@ -8,11 +8,11 @@
 namespace engine {
 
 SdlAudioBackend::SdlAudioBackend() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  // Audio stays up once started, for the rest of the process (see the destructor).
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(fmt::format("audio: no audio driver ({}); playing silently", SDL_GetError()));
     return;
   }
-  subsystemStarted_ = true;
   SDL_AudioSpec want{};
   want.freq = AudioMixer::kSampleRate;
   want.format = AUDIO_F32SYS;
@@ -36,7 +36,9 @@ SdlAudioBackend::SdlAudioBackend() {
 SdlAudioBackend::~SdlAudioBackend() {
   // Closing waits for the callback to return, so the mixer is no longer read after this.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The subsystem is left running: quitting it joins ALSA's device-watching thread, which
+  // sleeps in 100 ms steps, so every exit waited up to a tenth of a second for it. A later
+  // backend (a restarted run) finds it up; the process's end stops it.
 }
 
 void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {

@@ -3,6 +3,8 @@
 // float; SDL converts when the device wants something else). When no device can be
 // opened it logs a warning and carries on as the null backend does: voices advance
 // on the frame clock, so game logic that waits for a sound to end still works.
+// The first backend starts SDL's audio subsystem, which then stays up until the process
+// ends; the driver is the one chosen then.
 #include <cstdint>
 
 #include "engine/audio/AudioBackend.h"
@@ -20,7 +22,6 @@ class SdlAudioBackend final : public AudioBackend {
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);
 
-  bool subsystemStarted_ = false;
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when none is open
 };
 

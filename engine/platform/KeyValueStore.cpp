@@ -296,6 +296,11 @@ std::string KeyValueStore::OpenFile(const fs::path& file, bool& unreadable) {
         file.string(), mode));
   }
   if (!Exec("PRAGMA synchronous=NORMAL")) return Describe(db_, sqlite3_errcode(db_));
+  // Closing leaves the log for the next open to fold in, instead of a checkpoint that
+  // syncs the log and the file twice on the way out (15 ms of every exit on our disks).
+  // The commits are in the log already, so a power loss after a clean exit is the same
+  // case as one during play; the log's growth is bounded by the usual auto-checkpoint.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   if (version == 0) {
     const std::string create = fmt::format(

@@ -6,7 +6,8 @@
 //   when the call returns, so a killed process loses nothing;
 // - WAL journal with synchronous=NORMAL: commits do not fsync, so a write never stalls a
 //   frame on the disk; after a power loss the file is still consistent and at worst the
-//   last moments' writes roll back;
+//   last moments' writes roll back; closing does not checkpoint (no sync on the way
+//   out): the next open reads the log;
 // - a file SQLite cannot read (garbage, not a database, a schema that is not ours, a
 //   newer format) is moved aside beside the original, never deleted or overwritten, and
 //   a fresh store starts, with a logged error naming both paths.

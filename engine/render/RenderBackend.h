@@ -64,7 +64,11 @@ class RenderBackend {
   virtual void EndFrame() = 0;
 
   /// The target's pixels as they are now, top row first. Empty for a missing target.
+  /// The window's stay readable after EndFrame only for a frame begun after
+  /// KeepNextWindowFrame (a backend may draw a shown window straight to the screen).
   virtual Image ReadPixels(RenderTarget target) = 0;
+  /// Asks that the window's next frame be readable after it is presented (screenshots).
+  virtual void KeepNextWindowFrame() {}
   /// Waits until every submitted command has been carried out (benchmarks).
   virtual void Finish() {}
 };

@@ -380,6 +380,7 @@ Image RenderModule::CaptureImage(std::string& error) {
     error = "this run has no renderer that draws pixels (headless with no display for an offscreen one)";
     return {};
   }
+  backend_->KeepNextWindowFrame();
   DrawFrame();
   Image image = backend_->ReadPixels(RenderTarget::Window());
   if (image.Empty()) error = "the renderer gave back no pixels";

@@ -229,6 +229,14 @@ struct GlTarget {
   GLuint color = 0;  // the colour texture's GL name
   int width = 0;
   int height = 0;
+  // Drawn upside down (kFlipY), as every target but the shown window's own framebuffer.
+  bool flipped = true;
+
+  // GL's rects count from the bottom row; ours from the first row in memory, which is
+  // the bottom only for the window's own framebuffer.
+  GLint GlY(GLint y, GLsizei h) const { return flipped ? y : height - y - h; }
+  void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) const { glViewport(x, GlY(y, h), w, h); }
+  void Scissor(GLint x, GLint y, GLsizei w, GLsizei h) const { glScissor(x, GlY(y, h), w, h); }
 };
 
 }  // namespace
@@ -256,6 +264,12 @@ struct GlRenderBackend::Impl {
   HandlePool<Texture> textures;
   HandlePool<Target> targets;
   GlTarget backBuffer;
+  // A shown window is drawn straight into its own framebuffer when its size is the
+  // frame's (no copy, no flipped blit); otherwise, and for a frame to be read back,
+  // into backBuffer, copied at EndFrame.
+  GlTarget screen{0, 0, 0, 0, 0, false};
+  bool direct = false;
+  bool keepNextFrame = false;
   glm::ivec2 windowSize{0, 0};
   LitProgram lit;
   SpriteProgram sprite;
@@ -352,7 +366,7 @@ struct GlRenderBackend::Impl {
   }
 
   const GlTarget* Resolve(RenderTarget target) {
-    if (target.IsWindow()) return backBuffer.fbo ? &backBuffer : nullptr;
+    if (target.IsWindow()) return direct ? &screen : backBuffer.fbo ? &backBuffer : nullptr;
     const Target* t = targets.Get(target.texture.id);
     if (!t) {
       Skip('r', target.texture.id, "render texture");
@@ -529,6 +543,10 @@ struct GlRenderBackend::Impl {
       texture = *name;
     }
     glm::u8vec4 bytes = ToBytes(color);
+    // A quad of no alpha changes no pixel under this blend (colour and coverage alike),
+    // and screens keep full-size invisible panels (fades, touch blockers): a software
+    // rasteriser would blend every pixel of each for nothing.
+    if (bytes.a == 0) return true;
     float textured = texture ? 1.0f : 0.0f;
     // Corners run top-left, bottom-left, bottom-right, top-right.
     spriteVertices.push_back({corners[0], {uv.x, uv.y}, bytes, textured});
@@ -556,7 +574,7 @@ struct GlRenderBackend::Impl {
         // Whole pixels; GL keeps a pixel when its centre is inside.
         auto x0 = static_cast<GLint>(std::lround(run.clip.x)), y0 = static_cast<GLint>(std::lround(run.clip.y));
         auto x1 = static_cast<GLint>(std::lround(run.clip.Right())), y1 = static_cast<GLint>(std::lround(run.clip.Bottom()));
-        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        target.Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
       } else {
         glScissor(0, 0, target.width, target.height);
       }
@@ -793,7 +811,23 @@ void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   m.stats = {};
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
-  if (m.backBuffer.fbo && m.backBuffer.width == windowWidth && m.backBuffer.height == windowHeight) return;
+  const bool keep = m.keepNextFrame;
+  m.keepNextFrame = false;
+  m.direct = false;
+  if (!m.window->IsHidden() && !keep) {
+    glm::ivec2 drawable = m.window->DrawableSize();
+    if (drawable.x == windowWidth && drawable.y == windowHeight) {
+      m.direct = true;
+      m.screen.width = windowWidth;
+      m.screen.height = windowHeight;
+      m.windowSize = {windowWidth, windowHeight};
+      return;
+    }
+  }
+  if (m.backBuffer.fbo && m.backBuffer.width == windowWidth && m.backBuffer.height == windowHeight) {
+    m.windowSize = {windowWidth, windowHeight};
+    return;
+  }
   if (m.backBuffer.fbo) {
     Impl::FreeTarget(m.backBuffer);
     glDeleteTextures(1, &m.backBuffer.color);
@@ -819,9 +853,9 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   if (vp.width <= 0 || vp.height <= 0) vp = {0, 0, static_cast<float>(target->width), static_cast<float>(target->height)};
   auto vx = static_cast<GLint>(std::lround(vp.x)), vy = static_cast<GLint>(std::lround(vp.y));
   auto vw = static_cast<GLsizei>(std::lround(vp.width)), vh = static_cast<GLsizei>(std::lround(vp.height));
-  glViewport(vx, vy, vw, vh);
+  target->Viewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  target->Scissor(vx, vy, vw, vh);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   GLbitfield clear = 0;
@@ -835,7 +869,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  const glm::mat4 projection = kFlipY * view.projection;
+  const glm::mat4 projection = target->flipped ? kFlipY * view.projection : view.projection;
 
   // Meshes.
   glUseProgram(m.lit.program);
@@ -875,9 +909,9 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       if (run.cullBack) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
       culling = run.cullBack;
     }
-    // Every target is drawn flipped, so outward faces wind clockwise on screen unless a
-    // mirroring transform has turned them over once more.
-    GLenum wanted = run.mirrored ? GL_CCW : GL_CW;
+    // A flipped target turns outward faces clockwise on screen, and so does a mirroring
+    // transform; both together turn them back.
+    GLenum wanted = run.mirrored == target->flipped ? GL_CCW : GL_CW;
     if (wanted != frontFace) {
       glFrontFace(wanted);
       frontFace = wanted;
@@ -959,7 +993,8 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
     m.AppendQuad(corners, q.uv, q.color, q.texture, q.clip);
   }
   glUseProgram(m.sprite.program);
-  glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(target->width), 0.0f, static_cast<float>(target->height), -1.0f, 1.0f);
+  const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
+  glm::mat4 ortho = target->flipped ? glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f) : glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
   glUniformMatrix4fv(m.sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
   glUniformMatrix4fv(m.sprite.view, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
   glUniform1i(m.sprite.texture, 0);
@@ -973,7 +1008,9 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
 
 void GlRenderBackend::EndFrame() {
   Impl& m = *impl_;
-  if (!m.window->IsHidden() && m.backBuffer.fbo) {
+  if (m.direct) {
+    m.window->Swap();
+  } else if (!m.window->IsHidden() && m.backBuffer.fbo) {
     glm::ivec2 drawable = m.window->DrawableSize();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.backBuffer.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1006,9 +1043,22 @@ Image GlRenderBackend::ReadPixels(RenderTarget targetRef) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (!target->flipped) {
+    // The window's framebuffer keeps its bottom row first. Read after the swap, its
+    // contents are whatever the driver left (see KeepNextWindowFrame).
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (size_t top = 0, bottom = static_cast<size_t>(image.height) - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+  }
   return image;
 }
 
 void GlRenderBackend::Finish() { glFinish(); }
+
+void GlRenderBackend::KeepNextWindowFrame() { impl_->keepNextFrame = true; }
+
+bool GlRenderBackend::DrawsWindowDirectly() const { return impl_->direct; }
 
 }  // namespace engine

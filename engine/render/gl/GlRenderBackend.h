@@ -1,8 +1,10 @@
 #pragma once
-// The OpenGL 3.3 core backend (through libepoxy). Every pass draws into an off-screen
-// target: render textures, and for the window a back buffer the size given to
-// BeginFrame, copied to the window at EndFrame. So the window reads back like any
-// target, hidden or not, and all targets keep their top row first in memory.
+// The OpenGL 3.3 core backend (through libepoxy). Passes draw into off-screen targets
+// (render textures, kept top row first in memory) except a shown window's, which are
+// drawn straight into its framebuffer while it is the size given to BeginFrame. A hidden
+// window, a frame after KeepNextWindowFrame and a window of another size (mid-resize)
+// use a back buffer instead, copied to the window at EndFrame, which reads back like
+// any target.
 //
 // Meshes whose bounding sphere is outside the view are skipped; the rest are grouped by
 // mesh and texture and drawn instanced.
@@ -55,7 +57,11 @@ class GlRenderBackend final : public RenderBackend {
   void DrawUi(RenderTarget target, std::span<const UiQuad> quads) override;
   void EndFrame() override;
   Image ReadPixels(RenderTarget target) override;
+  void KeepNextWindowFrame() override;
   void Finish() override;
+
+  /// True while this frame draws straight into the shown window's framebuffer.
+  bool DrawsWindowDirectly() const;
 
   /// Counts since the last BeginFrame.
   const GlFrameStats& FrameStats() const;

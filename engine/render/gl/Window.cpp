@@ -53,8 +53,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   const char* api = "OpenGL 3.3 core";
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Every pass draws into our own targets; the window's framebuffer only gets the result.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A shown window's frames are drawn straight into its framebuffer, depth test and
+  // all; a hidden one is only ever drawn through the backend's own targets.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.hidden ? 0 : 24);
 
 #ifdef __EMSCRIPTEN__
   // The page's canvas in CSS pixels: a phone's 3x density would triple every side a

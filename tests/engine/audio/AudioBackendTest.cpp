@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,6 +127,17 @@ TEST(SdlAudioBackendTest, DeviceThreadPlaysVoicesToTheirEnd) {
   EXPECT_TRUE(audio.IsPlaying(loop));
   audio.Stop(loop);
   EXPECT_FALSE(audio.IsPlaying(loop));
+}
+
+TEST(SdlAudioBackendTest, TheSubsystemOutlivesABackendAndServesTheNext) {
+  // Quitting it at every teardown made each exit wait on the driver's threads.
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  { SdlAudioBackend first; ASSERT_TRUE(first.HasDevice()); }
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  SdlAudioBackend second;
+  EXPECT_TRUE(second.HasDevice());
+  const VoiceId voice = second.Play(Tone("Tap", 0.01));
+  EXPECT_TRUE(second.IsPlaying(voice));
 }
 
 }  // namespace

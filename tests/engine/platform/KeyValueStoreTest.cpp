@@ -107,6 +107,8 @@ TEST_F(KeyValueStoreTest, ValuesOfEveryKindSurviveReopening) {
     store->SetInt("max", std::numeric_limits<int>::max());
     store->SetString("empty", "");
   }
+  // Closing left the log unfolded (no syncs on the way out): the values come from it.
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.db-wal"));
   auto store = KeyValueStore::Open(file_);
   EXPECT_TRUE(log_.Memory().Entries().empty());
   for (size_t i = 0; i < kAwkwardKeys.size(); ++i) {
@@ -239,6 +241,7 @@ const UnreadableCase kUnreadable[] = {
          auto store = KeyValueStore::Open(f);
          for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'x'));
        }
+       RawExec(f, "PRAGMA wal_checkpoint(TRUNCATE);");  // the rows into the file, as an auto-checkpoint does
        std::string bytes = ReadBytes(f);
        ASSERT_GT(bytes.size(), 8192u);
        for (size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
@@ -277,6 +280,7 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 TEST_F(KeyValueStoreTest, AMovedAsideFileIsNeverOverwritten) {
   WriteBytes(file_, "first broken file");
   KeyValueStore::Open(file_);
+  fs::remove(dir_ / "prefs.db-wal");  // the fresh store's log goes with the file it belonged to
   WriteBytes(file_, "second broken file");  // very likely within the same second
   KeyValueStore::Open(file_);
 

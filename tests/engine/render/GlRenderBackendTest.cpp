@@ -85,6 +85,35 @@ TEST_F(GlRenderBackendTest, UiQuadCoversItsRectFromTheTopLeft) {
   ExpectPixel(image, 40, 44, red);  // outside the clip rect
 }
 
+TEST_F(GlRenderBackendTest, InvisibleQuadsAreNotDrawnAndChangeNothing) {
+  const uint8_t white[] = {255, 255, 255, 255};
+  TextureHandle texture = backend_->CreateTexture(1, 1, white);
+  UiQuad fade;  // a full-screen panel faded out, as screens keep them
+  fade.rect = {0, 0, 64, 48};
+  fade.color = {0, 0, 0, 0};
+  UiQuad blocker = fade;
+  blocker.texture = texture;
+  blocker.color = {1, 1, 1, 0.001f};  // rounds to no alpha at all
+  UiQuad mark;
+  mark.rect = {8, 8, 8, 8};
+  mark.color = {0, 1, 0, 1};
+  RenderTextureHandle rt = backend_->CreateRenderTexture(64, 48);
+  for (RenderTarget target : {RenderTarget::Window(), RenderTarget::Texture(rt)}) {
+    backend_->BeginFrame(64, 48);
+    backend_->DrawScene(ClearView({1, 0, 0, 0.5f}, target), {}, {});
+    UiQuad only[] = {fade, blocker};
+    backend_->DrawUi(target, only);
+    EXPECT_EQ(backend_->FrameStats().drawCalls, 0);
+    UiQuad quads[] = {fade, mark, blocker};
+    backend_->DrawUi(target, quads);
+    EXPECT_EQ(backend_->FrameStats().drawCalls, 1);
+    backend_->EndFrame();
+    Image image = backend_->ReadPixels(target);
+    ExpectPixel(image, 2, 2, {255, 0, 0, 128});  // colour and coverage as cleared
+    ExpectPixel(image, 10, 10, {0, 255, 0, 255});
+  }
+}
+
 TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
   // Top row red, bottom row green.
   const uint8_t pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
@@ -339,6 +368,93 @@ TEST_F(GlRenderBackendTest, BillboardsAndStaleHandles) {
   image = backend_->ReadPixels(RenderTarget::Window());
   ExpectPixel(image, 32, 24, {255, 255, 0, 255});
   ExpectPixel(image, 2, 2, {0, 0, 0, 255});
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A shown window is drawn straight into its framebuffer, which counts rows from the
+// bottom; the back buffer counts them from the top. The same frame must come out the
+// same both ways: orientation, viewport, clip rects, culling of mirrored meshes.
+TEST(GlRenderBackendShownWindowTest, DrawsStraightToTheWindowAsThroughTheBackBuffer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  Log log;
+  log.Console().SetMinimum(LogLevel::Exception);
+  Log::SetCurrent(&log);
+  WindowOptions options;
+  options.width = 64;
+  options.height = 48;
+  options.resizable = false;
+  std::unique_ptr<Window> window = Window::Create(options);
+  if (!window) GTEST_SKIP() << "no window with a GL 3.3 context";
+  if (window->DrawableSize() != glm::ivec2(64, 48)) GTEST_SKIP() << "the window system resized the window";
+  std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(*window);
+  ASSERT_TRUE(backend);
+
+  MeshHandle cube = backend->CreateMesh(Primitives::Cube());
+  SceneView view;
+  view.clearColor = Color{0.1f, 0.2f, 0.3f, 1};
+  view.viewport = {4, 2, 56, 40};  // a rect off the centre, top-left origin
+  view.view = glm::lookAt(glm::vec3(0, 0, 4), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 56.0f / 40.0f, 0.1f, 100.0f);
+  view.ambient = {0.3f, 0.3f, 0.3f, 1};
+  view.light.direction = {0.3f, -0.5f, -1};
+  DrawItem left;
+  left.mesh = cube;
+  left.color = {0.9f, 0.4f, 0.1f, 1};
+  left.model = glm::translate(glm::mat4(1), glm::vec3(-1.2f, 0.6f, 0));
+  DrawItem mirrored = left;  // turned inside out by its scale: culling must follow
+  mirrored.color = {0.2f, 0.8f, 0.3f, 1};
+  mirrored.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(1.2f, -0.5f, 0)), glm::vec3(-1, 1, 1));
+  DrawItem items[] = {left, mirrored};
+  Billboard spark;
+  spark.position = {0, 0.9f, 0.5f};
+  spark.size = 0.4f;
+  spark.color = {1, 1, 0, 1};
+  UiQuad corner;
+  corner.rect = {0, 0, 12, 6};
+  corner.color = {1, 0, 1, 1};
+  UiQuad clipped;
+  clipped.rect = {30, 30, 30, 14};
+  clipped.color = {1, 1, 1, 0.5f};
+  clipped.clip = PixelRect{40, 36, 30, 30};
+  UiQuad quads[] = {corner, clipped};
+
+  auto draw = [&](bool keep) {
+    if (keep) backend->KeepNextWindowFrame();
+    backend->BeginFrame(64, 48);
+    EXPECT_EQ(backend->DrawsWindowDirectly(), !keep);
+    backend->DrawScene(view, items, std::span(&spark, 1));
+    backend->DrawUi(RenderTarget::Window(), quads);
+    Image image = backend->ReadPixels(RenderTarget::Window());  // before the swap: defined either way
+    backend->EndFrame();
+    return image;
+  };
+  const Image direct = draw(false);
+  const Image buffered = draw(true);
+  ASSERT_EQ(direct.width, 64);
+  ASSERT_EQ(direct.height, 48);
+  ASSERT_EQ(buffered.width, 64);
+  int differing = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      glm::u8vec4 a = direct.At(x, y), b = buffered.At(x, y);
+      for (int c = 0; c < 3; ++c)  // the window's framebuffer may keep no alpha
+        if (std::abs(a[c] - b[c]) > 2) {
+          if (++differing <= 5) ADD_FAILURE() << "pixel (" << x << "," << y << ") channel " << c << ": " << int(a[c]) << " drawn straight, " << int(b[c]) << " through the back buffer";
+          break;
+        }
+    }
+  EXPECT_EQ(differing, 0);
+  // And the picture is the right way up: the magenta corner at the top left.
+  EXPECT_EQ(direct.At(1, 1), (glm::u8vec4{255, 0, 255, direct.At(1, 1).a}));
+  EXPECT_NE(direct.At(1, 46), direct.At(1, 1));
+  backend.reset();
+  window.reset();
+  Log::SetCurrent(nullptr);
 }
 
 }  // namespace
