@@ -23,3 +23,17 @@ set_property(TARGET palvo APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/
 foreach(f index.html)
   configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${PALVO_SITE}/${f}" COPYONLY)
 endforeach()
+
+# Unity builds for our own libraries: each file pays emcc's start and the heavy headers
+# (json, glm) once per batch instead of once per file.
+set_target_properties(palvo_engine palvo_game PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+# Files that keep file-local names (g_current, State) which others of a batch use too
+# are compiled on their own.
+set(_own_names "")
+foreach(f ${PALVO_ENGINE_SOURCES} ${PALVO_GAME_SOURCES})
+  file(STRINGS "${f}" _hits REGEX "g_current|^struct State ")
+  if(_hits)
+    list(APPEND _own_names "${f}")
+  endif()
+endforeach()
+set_source_files_properties(${_own_names} DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
