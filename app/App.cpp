@@ -19,6 +19,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "gui/GuiAutomation.h"
 #include "level/LevelBot.h"
 #endif
 
@@ -246,6 +249,16 @@ EMSCRIPTEN_KEEPALIVE void palvo_bot(int on) {
   if (!on && g_page->bot) g_page->bot->Release();
   if (on && !g_page->bot) g_page->bot = std::make_unique<LevelBot>();
   if (!on) g_page->bot.reset();
+}
+/// Where a finger takes the level-end screen's plain way on (Continue, Retry...), in
+/// canvas pixels, as "[x,y]"; "null" while no such button can be pressed.
+EMSCRIPTEN_KEEPALIVE const char* palvo_plain_button() {
+  engine::Button* button = engine::Runtime::CurrentOrNull() ? Vantor::Casual::SDK::PlainLevelEndButton() : nullptr;
+  auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+  if (!g_page || !rect) return "null";
+  const glm::vec2 at = rect->GetScreenCenter();
+  g_page->answer = "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
+  return g_page->answer.c_str();
 }
 /// Frames so far, and the mean work and interval of the frames since the last call.
 EMSCRIPTEN_KEEPALIVE const char* palvo_frame_stats() {

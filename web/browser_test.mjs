@@ -1,6 +1,6 @@
 // The browser test: the web build in headless Chromium with a phone's screen and
 // touch. It loads the page, taps to start, lets the level bot play the first level
-// through the page's own frame loop, banks the level's coins, reloads, and checks that
+// through the page's own frame loop, taps the win window's Continue, reloads, and checks that
 // the saved progress came back from IndexedDB; screenshots are checked against the
 // colours expected in known regions. Writes the screenshots and results.json (page
 // load to first frame, frame times) to the output folder. Exit code 0 when all held.
@@ -54,8 +54,6 @@ async function save(browser, name) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const state = (b) => b.evaluate('Module.palvo.drive({ cmd: "state" })');
-const call = (b, op, args = []) =>
-  b.evaluate(`Module.palvo.drive(${JSON.stringify({ cmd: 'call', component: 'GameManager', op, args })})`);
 
 // The page is up and the game waits on its main screen for the start tap.
 async function openGame(browser, what) {
@@ -93,7 +91,7 @@ try {
   const main = await save(browser, 'main');
   checkColours(main, 'main screen', [
     { what: 'the grass left of the road', box: [0.03, 0.55, 0.2, 0.7], rgb: [124, 186, 66] },
-    { what: 'the road below the character', box: [0.42, 0.68, 0.58, 0.76], rgb: [166, 124, 90] },
+    { what: 'the road below the character', box: [0.42, 0.78, 0.58, 0.83], rgb: [166, 124, 90] },
     { what: 'the character', box: [0.46, 0.59, 0.54, 0.62], rgb: [190, 65, 45] },
     { what: 'the wall behind the prompt', box: [0.2, 0.22, 0.3, 0.25], rgb: [150, 150, 150] },
   ]);
@@ -121,16 +119,26 @@ try {
   check(!!ended, `the bot played the level to its end (${((Date.now() - playStart) / 1000).toFixed(1)} s)`);
   if (!ended) throw new Error('the level did not end');
   results.level = { seconds: (Date.now() - playStart) / 1000, coinsCollected: ended.coinsCollected };
-  await sleep(1500);
-  await save(browser, 'end');
-
-  // The plain continue of the level-end screen: the level's coins banked, the next level built.
-  for (const [op, args] of [['LevelNext', []], ['SaveCollectedCoins', [false]], ['SaveCollectedKeys', []], ['NextLevel', [false, false, false]]]) {
-    const answer = await call(browser, op, args);
-    check(answer.ok === true, `GameManager.${op} (${answer.error ?? 'ok'})`);
+  // The level-end window; its plain way on (Continue), tapped by touch once it has settled.
+  let button = null;
+  for (const until = Date.now() + 20000; Date.now() < until;) {
+    const a = await browser.evaluate('Module.palvo.plainButton()');
+    await sleep(400);
+    const b = await browser.evaluate('Module.palvo.plainButton()');
+    if (a && b && a[0] === b[0] && a[1] === b[1]) { button = b; break; }
   }
-  const banked = await state(browser);
-  check(banked.level === before.level + 1, `the next level is ${banked.level} (was ${before.level})`);
+  check(!!button, `the level-end window offers its way on${button ? ` at (${button.map(Math.round)})` : ''}`);
+  const end = await save(browser, 'end');
+  if (!button) throw new Error('no level-end window');
+  checkColours(end, 'win window', [
+    { what: 'the Continue button (left of its label)', box: [0.23, 0.53, 0.3, 0.57], rgb: [76, 175, 80] },
+    { what: 'the level behind the dimmed backdrop', box: [0.05, 0.62, 0.25, 0.7], rgb: [34, 49, 34] },
+  ], 30);
+  await browser.tap(button[0], button[1]);
+  const banked = await browser.waitFor(`(() => { const s = Module.palvo.drive({ cmd: "state" });` +
+    ` return s.level === ${before.level + 1} && s.gameOver && s; })()`, 20, 'the next level after the tap on the window').catch(() => null);
+  check(!!banked, 'a tap on the window goes on to the next level');
+  if (!banked) throw new Error('the next level did not come');
   check(banked.coins === before.coins + ended.coinsCollected, `${ended.coinsCollected} coins banked: ${banked.coins}`);
   check(ended.coinsCollected > 0, 'the level gave coins');
 

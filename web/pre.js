@@ -58,6 +58,7 @@ Module.palvo = {
     return JSON.parse(Module.ccall('palvo_drive', 'string', ['string'], [JSON.stringify(command)]));
   },
   bot: function (on) { Module.ccall('palvo_bot', null, ['number'], [on ? 1 : 0]); },
+  plainButton: function () { return JSON.parse(Module.ccall('palvo_plain_button', 'string', [], [])); },
   frameStats: function () { return JSON.parse(Module.ccall('palvo_frame_stats', 'string', [], [])); },
   settled: function () { return Module.palvoStorage.settled(); },
 };
