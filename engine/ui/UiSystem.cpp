@@ -156,6 +156,12 @@ void UiSystem::Emit(const UiLayout::Node& node, std::vector<UiQuad>& out) {
       q.color.a *= node.alpha;
       if (node.clip) q.clip = UiLayout::Intersect(q.clip, *node.clip);
     }
+    // Invisible quads (tap areas are clear images) would cost a full blend for nothing;
+    // they still catch pointers, which go by the layout, not by these quads.
+    size_t kept = first;
+    for (size_t i = first; i < out.size(); ++i)
+      if (out[i].color.a > 0) out[kept++] = out[i];
+    out.resize(kept);
   }
 }
 
