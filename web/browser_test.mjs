@@ -92,7 +92,7 @@ try {
   checkColours(main, 'main screen', [
     { what: 'the grass left of the road', box: [0.03, 0.55, 0.2, 0.7], rgb: [124, 186, 66] },
     { what: 'the road below the character', box: [0.42, 0.78, 0.58, 0.83], rgb: [166, 124, 90] },
-    { what: 'the character', box: [0.46, 0.59, 0.54, 0.62], rgb: [190, 65, 45] },
+    { what: "the character's shirt", box: [0.475, 0.572, 0.525, 0.592], rgb: [190, 65, 45] },
     { what: 'the wall behind the prompt', box: [0.2, 0.22, 0.3, 0.25], rgb: [150, 150, 150] },
   ]);
   const before = await state(browser);
@@ -135,11 +135,15 @@ try {
     { what: 'the level behind the dimmed backdrop', box: [0.05, 0.62, 0.25, 0.7], rgb: [34, 49, 34] },
   ], 30);
   await browser.tap(button[0], button[1]);
-  const banked = await browser.waitFor(`(() => { const s = Module.palvo.drive({ cmd: "state" });` +
+  const next = await browser.waitFor(`(() => { const s = Module.palvo.drive({ cmd: "state" });` +
     ` return s.level === ${before.level + 1} && s.gameOver && s; })()`, 20, 'the next level after the tap on the window').catch(() => null);
-  check(!!banked, 'a tap on the window goes on to the next level');
-  if (!banked) throw new Error('the next level did not come');
-  check(banked.coins === before.coins + ended.coinsCollected, `${ended.coinsCollected} coins banked: ${banked.coins}`);
+  check(!!next, 'a tap on the window goes on to the next level');
+  if (!next) throw new Error('the next level did not come');
+  // The reward reaches the wallet when its coins have flown to the counter.
+  const want = before.coins + ended.coinsCollected;
+  const banked = await browser.waitFor(`(() => { const s = Module.palvo.drive({ cmd: "state" });` +
+    ` return s.coins === ${want} && s; })()`, 10, 'the reward in the wallet').catch(() => state(browser));
+  check(banked.coins === want, `${ended.coinsCollected} coins banked: ${banked.coins}`);
   check(ended.coinsCollected > 0, 'the level gave coins');
 
   // Written to IndexedDB, then the reload: the same progress must come back.
