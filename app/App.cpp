@@ -15,6 +15,16 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "gui/GuiAutomation.h"
+#include "level/LevelBot.h"
+#endif
+
 namespace palvo {
 
 namespace {
@@ -161,9 +171,127 @@ int Windowed(Session& session, engine::Window& window, Clock::time_point launche
   return Finish(session);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page: the browser calls each frame (its animation frame), so nothing here may
+// block. Everything the frames use lives on the heap for the life of the page.
+struct WebPage {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<WindowInput> input;
+  std::unique_ptr<DriveProtocol> drive;
+  std::unique_ptr<LevelBot> bot;  // set while the page's script lets the bot steer
+  Clock::time_point launched;
+  Clock::time_point last;
+  long long frames = 0;
+  double workMs = 0;      // time spent inside frames, since the last stats read
+  double intervalMs = 0;  // time between frames, since the last stats read
+  long long sampled = 0;  // frames in the two sums above
+  std::string answer;     // the last answer handed to the page's script
+};
+WebPage* g_page = nullptr;
+
+void WebFrame() {
+  WebPage& page = *g_page;
+  page.input->Pump();
+  const Clock::time_point start = Clock::now();
+  const double dt = std::clamp(std::chrono::duration<double>(start - page.last).count(), 0.0, kMaxWindowDelta);
+  if (page.frames > 0) page.intervalMs += std::chrono::duration<double, std::milli>(start - page.last).count();
+  page.last = start;
+  if (page.bot) page.bot->Step();
+  page.session->Frame(dt);
+  page.workMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (page.frames > 0) ++page.sampled;
+  if (++page.frames == 1) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - page.launched).count();
+    std::fprintf(stderr, "palvo: first frame on screen %.0f ms after start\n", ms);
+    EM_ASM({ if (Module.palvoFirstFrame) Module.palvoFirstFrame($0); }, ms);
+  }
+}
+
+int RunPage(const AppOptions& options) {
+  g_page = new WebPage();
+  WebPage& page = *g_page;
+  page.launched = Clock::now();
+  // The canvas's size is the page's to choose (it fills a portrait screen); the
+  // window follows it, and its resizes.
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  engine::WindowOptions wo;
+  wo.width = std::max(static_cast<int>(cssWidth), 1);
+  wo.height = std::max(static_cast<int>(cssHeight), 1);
+  page.window = engine::Window::Create(wo);
+  if (!page.window) {
+    std::fprintf(stderr, "palvo: this browser gives no WebGL 2 context\n");
+    return 1;
+  }
+  page.session = std::make_unique<Session>(options);
+  engine::Window* w = page.window.get();
+  page.session->SetScreenSize(glm::vec2(w->DrawableSize()));
+  page.session->SetBackendFactory([w]() -> std::unique_ptr<engine::RenderBackend> {
+    w->MakeCurrent();
+    return engine::GlRenderBackend::Create(*w);
+  });
+  if (!page.session->Start()) return 1;
+  if (!page.session->Runtime().GetModule<engine::RenderModule>()->DrawsPixels()) {
+    std::fprintf(stderr, "palvo: the page has no working WebGL 2 renderer\n");
+    return 1;
+  }
+  page.input = std::make_unique<WindowInput>(*w, *page.session, true);
+  page.drive = std::make_unique<DriveProtocol>(*page.session);
+  page.last = Clock::now();
+  emscripten_set_main_loop(WebFrame, 0, false);
+  return 0;
+}
+#endif
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// What the page's script may call (web/pre.js wraps them).
+extern "C" {
+/// One drive-protocol command (a JSON line); the answer stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* palvo_drive(const char* line) {
+  if (!g_page || !g_page->drive) return R"({"error":"the game has not started"})";
+  g_page->answer = g_page->drive->HandleLine(line ? line : "");
+  return g_page->answer.c_str();
+}
+/// Lets the level bot steer (1) or lifts its finger (0), as autoplay does.
+EMSCRIPTEN_KEEPALIVE void palvo_bot(int on) {
+  if (!g_page) return;
+  if (!on && g_page->bot) g_page->bot->Release();
+  if (on && !g_page->bot) g_page->bot = std::make_unique<LevelBot>();
+  if (!on) g_page->bot.reset();
+}
+/// Where a finger takes the level-end screen's plain way on (Continue, Retry...), in
+/// canvas pixels, as "[x,y]"; "null" while no such button can be pressed.
+EMSCRIPTEN_KEEPALIVE const char* palvo_plain_button() {
+  engine::Button* button = engine::Runtime::CurrentOrNull() ? Vantor::Casual::SDK::PlainLevelEndButton() : nullptr;
+  auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+  if (!g_page || !rect) return "null";
+  const glm::vec2 at = rect->GetScreenCenter();
+  g_page->answer = "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
+  return g_page->answer.c_str();
+}
+/// Frames so far, and the mean work and interval of the frames since the last call.
+EMSCRIPTEN_KEEPALIVE const char* palvo_frame_stats() {
+  if (!g_page) return "{}";
+  WebPage& p = *g_page;
+  const double n = static_cast<double>(std::max(p.sampled, 1LL));
+  char text[160];
+  std::snprintf(text, sizeof text, R"({"frames":%lld,"sampled":%lld,"workMs":%.3f,"intervalMs":%.3f})", p.frames,
+                p.sampled, p.workMs / n, p.intervalMs / n);
+  p.workMs = p.intervalMs = 0;
+  p.sampled = 0;
+  p.answer = text;
+  return p.answer.c_str();
+}
+}
+#endif
+
 int RunApp(const AppOptions& options) {
+#ifdef __EMSCRIPTEN__
+  return RunPage(options);
+#endif
   const Clock::time_point launched = Clock::now();
   // The window outlives runs (a drive "restart" makes a new run in the same window);
   // each run gets its own backend on its context, so the window is made first and

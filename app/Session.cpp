@@ -32,8 +32,8 @@ fs::path AssetsDir(const AppOptions& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
   // Beside the program first (an installed build), then the source tree it was built from.
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && fs::is_directory(exe.parent_path() / "assets")) return exe.parent_path() / "assets";
+  const fs::path program = engine::Application::ProgramDirectory();
+  if (!program.empty() && fs::is_directory(program / "assets", ec)) return program / "assets";
   return PALVO_DEFAULT_ASSETS;
 }
 

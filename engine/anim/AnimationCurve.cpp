@@ -85,7 +85,8 @@ bool ReadKey(const nlohmann::json& j, const std::string& at, Keyframe* key, std:
                             {"value", &key->value, true},
                             {"inTangent", &key->inTangent, false},
                             {"outTangent", &key->outTangent, false}};
-    for (const auto& [name, value] : j.items()) {
+    for (const auto& item : j.items()) {
+      const std::string& name = item.key();
       if (std::none_of(std::begin(fields), std::end(fields),
                        [&](const Field& f) { return name == f.name; }))
         return Fail(error, fmt::format("{}.{}: unknown field", at, name));

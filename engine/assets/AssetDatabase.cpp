@@ -119,9 +119,11 @@ class TemplateReader final : public ReadContext {
     objectPath_ = myPath;
     static const char* known[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "instance", "overrides"};
-    for (auto& [key, v] : node.items())
+    for (auto& item : node.items()) {
+      const std::string& key = item.key();
       if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
         Error("unknown key \"" + key + "\" in an object entry");
+    }
     return go;
   }
 

@@ -338,10 +338,14 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
   CloneContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   GameObject* root = CloneTree(original, ctx, target, pairs);
-  for (auto& [src, dst] : pairs)
+  // Named copies, not structured bindings: lambdas that capture those need clang 16.
+  for (auto& pair : pairs) {
+    const Component* src = pair.first;
+    Component* dst = pair.second;
     src->GetType().ForEachField([&](const FieldInfo& f) {
       f.copy(static_cast<Object*>(dst), static_cast<const Object*>(src), ctx);
     });
+  }
   if (parent) {
     root->transform_->parent_ = parent;
     parent->children_.push_back(root->transform_);

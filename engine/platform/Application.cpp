@@ -1,10 +1,14 @@
 #include "engine/platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cctype>
@@ -18,7 +22,9 @@
 
 #include "engine/platform/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -83,6 +89,15 @@ std::string Printable(std::string_view url) {
   }
   if (url.size() > 200) out += "...";
   return out;
+}
+
+// Whether there is a system to hand a URL to: a desktop session, or the browser.
+bool CanOpenWithSystem() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return Env("DISPLAY") || Env("WAYLAND_DISPLAY");
+#endif
 }
 
 }  // namespace
@@ -173,6 +188,10 @@ bool Application::SetLanguageOverride(std::string_view nameOrCode) {
 // ---- files ----
 
 fs::path Application::DefaultDataDirectory() {
+#ifdef __EMSCRIPTEN__
+  // The page mounts its lasting storage (IndexedDB) here before the program starts.
+  return fs::path("/data");
+#else
   // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
   if (const char* xdg = Env("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
     return fs::path(xdg) / "palvo";
@@ -186,6 +205,17 @@ fs::path Application::DefaultDataDirectory() {
     return fs::path(found->pw_dir) / ".local" / "share" / "palvo";
   }
   return fs::path("palvo-data");  // no home at all: beside wherever we were started
+#endif
+}
+
+fs::path Application::ProgramDirectory() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+#endif
 }
 
 const fs::path& Application::PersistentDataPath() const {
@@ -250,7 +280,7 @@ bool Application::OpenURL(std::string_view url) {
   const std::string text(url);
   if (opener_) {
     opener_(text);
-  } else if (Env("DISPLAY") || Env("WAYLAND_DISPLAY")) {
+  } else if (CanOpenWithSystem()) {
     OpenWithSystem(text);
   } else {
     Log::Info(fmt::format("Application: no display to open '{}' on", text));
@@ -258,6 +288,13 @@ bool Application::OpenURL(std::string_view url) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser opens it, in a new tab that gets no handle back to the game.
+// The URL passed the checks above and goes over as a string, never as script.
+EM_JS(void, palvo_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+
+void Application::OpenWithSystem(const std::string& url) { palvo_open_url(url.c_str()); }
+#else
 void Application::OpenWithSystem(const std::string& url) {
   // posix_spawn is fork+exec without the shell: the URL reaches xdg-open as one argv
   // entry, never parsed. Its stdin and stdout go to /dev/null so it cannot read or
@@ -284,6 +321,7 @@ void Application::OpenWithSystem(const std::string& url) {
     }
   }).detach();
 }
+#endif
 
 // ---- current ----
 

@@ -71,6 +71,8 @@ class Application {
   /// $XDG_DATA_HOME/palvo when XDG_DATA_HOME is an absolute path, else
   /// $HOME/.local/share/palvo (the account's home when HOME is unset). Not created here.
   static std::filesystem::path DefaultDataDirectory();
+  /// The folder the running program's file is in; empty where there is none (a page).
+  static std::filesystem::path ProgramDirectory();
 
   // ---- URLs ----
 

@@ -4,8 +4,66 @@
 
 #include "engine/platform/Log.h"
 
+#ifdef PALVO_WORKER_ON_MAIN_LOOP
+#include <emscripten.h>
+
+#include <unordered_set>
+#endif
+
 namespace engine {
 
+#ifdef PALVO_WORKER_ON_MAIN_LOOP
+namespace {
+// Workers alive now: a turn asked for by a worker that has since gone finds it missing.
+std::unordered_set<BackgroundWorker*>& Live() {
+  static std::unordered_set<BackgroundWorker*> live;
+  return live;
+}
+}  // namespace
+
+BackgroundWorker::BackgroundWorker(std::string name, Log& log) : name_(std::move(name)), log_(log) {
+  Live().insert(this);
+}
+
+BackgroundWorker::~BackgroundWorker() {
+  RunAll();
+  Live().erase(this);
+}
+
+void BackgroundWorker::Post(std::function<void()> job) {
+  jobs_.push_back(std::move(job));
+  ++posted_;
+  if (scheduled_) return;
+  scheduled_ = true;
+  emscripten_async_call(&BackgroundWorker::RunScheduled, this, 0);
+}
+
+void BackgroundWorker::Drain() { RunAll(); }
+
+void BackgroundWorker::RunScheduled(void* worker) {
+  auto* self = static_cast<BackgroundWorker*>(worker);
+  if (!Live().count(self)) return;
+  self->scheduled_ = false;
+  self->RunAll();
+}
+
+void BackgroundWorker::RunAll() {
+  while (!jobs_.empty()) {
+    std::function<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    try {
+      job();
+    } catch (const std::exception& e) {
+      log_.Write(LogLevel::Error, name_ + ": a background job failed: " + e.what());
+    } catch (...) {
+      log_.Write(LogLevel::Error, name_ + ": a background job failed");
+    }
+    ++finished_;
+  }
+}
+
+void BackgroundWorker::Run() {}
+#else
 BackgroundWorker::BackgroundWorker(std::string name, Log& log)
     : name_(std::move(name)), log_(log), thread_([this] { Run(); }) {}
 
@@ -53,5 +111,7 @@ void BackgroundWorker::Run() {
     done_.notify_all();
   }
 }
+
+#endif
 
 }  // namespace engine

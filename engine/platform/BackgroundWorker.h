@@ -3,8 +3,9 @@
 // that must not hold up a frame (disk writes of records, encoders). Game logic
 // stays on the main thread; a job touches only what its poster handed over.
 //
-// Threads live here, behind platform/, so an edition without them can run jobs at
-// a frame's end instead.
+// Threads live here, behind platform/. An edition without them (a web page that is
+// not cross-origin isolated, built with PALVO_WEB_THREADS off) runs the jobs on the
+// main loop instead, between frames, in the same order.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,7 +45,14 @@ class BackgroundWorker {
   uint64_t posted_ = 0;
   uint64_t finished_ = 0;
   bool stop_ = false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define PALVO_WORKER_ON_MAIN_LOOP 1
+  static void RunScheduled(void* worker);
+  void RunAll();
+  bool scheduled_ = false;  // a main-loop turn is already asked for
+#else
   std::thread thread_;  // last: starts after every member above exists
+#endif
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/SqliteFile.h"
 
 namespace engine {
@@ -426,6 +427,7 @@ bool KeyValueStore::Commit(std::string_view key) {
   sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE) {
     if (!unsaved_.empty()) unsaved_.erase(std::string(key));
+    PersistentStorage::Changed();
     return true;
   }
   unsaved_.emplace(key);
@@ -436,7 +438,9 @@ bool KeyValueStore::Commit(std::string_view key) {
 bool KeyValueStore::CommitDeleteAll() {
   const int rc = sqlite3_step(deleteAll_);
   sqlite3_reset(deleteAll_);
-  return rc == SQLITE_DONE;
+  if (rc != SQLITE_DONE) return false;
+  PersistentStorage::Changed();
+  return true;
 }
 
 void KeyValueStore::LogWriteFailure(std::string_view what) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/PersistentStorage.h"
 #include "engine/platform/SqliteFile.h"
 
 namespace Vantor::AppSDK::Services {
@@ -238,6 +239,7 @@ bool AnalyticsDatabase::WriteBatch(const std::vector<LevelEvent>& batch, std::st
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  engine::PersistentStorage::Changed();
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -14,6 +13,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/HandlePool.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/Window.h"
 
 namespace engine {
@@ -43,7 +43,7 @@ vec3 Fog(vec3 rgb, float d) {
 }
 )";
 
-constexpr const char* kLitVertex = R"(#version 330 core
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -99,7 +99,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSpriteVertex = R"(#version 330 core
+constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -152,8 +152,8 @@ GLuint Compile(GLenum stage, const std::string& source, const char* what) {
 
 // `defines` go first in the fragment stage: "#define FOG_MODE 1\n" and the like.
 GLuint Link(const char* vertex, const char* fragment, const std::string& defines, const char* what) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + defines + kFogGlsl + fragment, what);
+  GLuint vs = Compile(GL_VERTEX_SHADER, std::string(gl::kShaderHeader) + vertex, what);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(gl::kShaderHeader) + defines + kFogGlsl + fragment, what);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -643,9 +643,9 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(i
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
   window.MakeCurrent();
-  int version = epoxy_gl_version();
-  if (version < 33 || !epoxy_is_desktop_gl()) {
-    Log::Error(fmt::format("GL: OpenGL 3.3 core is needed, the context offers {}.{}", version / 10, version % 10));
+  int version = 0;
+  if (!gl::ContextFits(version)) {
+    Log::Error(fmt::format("GL: {} is needed, the context offers {}.{}", gl::kApiName, version / 10, version % 10));
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();

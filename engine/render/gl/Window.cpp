@@ -38,15 +38,32 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     Log::Error(fmt::format("Window: cannot start video: {}", SDL_GetError()));
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2, which is OpenGL ES 3.0; no multisampling, so the back buffer can be
+  // blitted to the page's canvas.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  const char* api = "OpenGL ES 3.0 (WebGL 2)";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  const char* api = "OpenGL 3.3 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // A shown window's frames are drawn straight into its framebuffer, depth test and
   // all; a hidden one is only ever drawn through the backend's own targets.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.hidden ? 0 : 24);
 
+#ifdef __EMSCRIPTEN__
+  // The page's canvas in CSS pixels: a phone's 3x density would triple every side a
+  // software WebGL draws, and the UI scales to the reference size either way.
+  Uint32 flags = SDL_WINDOW_OPENGL;
+#else
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -58,7 +75,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   }
   SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
   if (!context) {
-    Log::Error(fmt::format("Window: cannot create an OpenGL 3.3 core context: {}", SDL_GetError()));
+    Log::Error(fmt::format("Window: cannot create an {} context: {}", api, SDL_GetError()));
     SDL_DestroyWindow(sdlWindow);
     return nullptr;
   }
