@@ -20,6 +20,9 @@ struct AppOptions {
   std::string screenshot;
   bool drive = false;
   int autoplay = 0;
+  std::string record;  // --record FILE: write the run down for --replay
+  std::string replay;  // --replay FILE: play a recording headless, checking its hashes
+  int hashEvery = 60;  // frames between the state hashes of a recording
 };
 
 int RunApp(const AppOptions& options);

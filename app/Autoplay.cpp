@@ -1,8 +1,12 @@
 #include "app/Autoplay.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "app/DriveProtocol.h"
 
 #include "core/GameManager.h"
 #include "engine/loop/Time.h"
@@ -33,6 +37,14 @@ std::string ScriptName(const GameManager& gm) {
   const auto* level = gm.CurrentLevelController.Get();
   const auto* script = level ? level->_levelSubcontroller.Get() : nullptr;
   return script ? script->GetType().name : "none";
+}
+
+// The level-end choices are GameManager operations called as the drive protocol calls
+// them, so a recorded autoplay run (--record) replays.
+void Choose(Session& session, std::FILE* out, const char* op, nlohmann::json args = nlohmann::json::array()) {
+  nlohmann::json answer = DriveProtocol(session).Handle(
+      {{"cmd", "call"}, {"component", "GameManager"}, {"op", op}, {"args", std::move(args)}});
+  if (answer.contains("error")) std::fprintf(out, "autoplay: %s\n", answer["error"].get<std::string>().c_str());
 }
 
 }  // namespace
@@ -112,15 +124,15 @@ int Autoplay::Run() {
     if (won) {
       ++wins;
       totalCoins += coins;
-      gm->LevelNext();
-      gm->SaveCollectedCoins(false);
-      gm->SaveCollectedKeys();
-      gm->NextLevel(false, false, false);
+      Choose(session_, out_, "LevelNext");
+      Choose(session_, out_, "SaveCollectedCoins", {false});
+      Choose(session_, out_, "SaveCollectedKeys");
+      Choose(session_, out_, "NextLevel", {false, false, false});
     } else {
       ++losses;
-      if (!ended) gm->LevelCompleted(true, false);  // a level that ran out of time is given up
-      gm->LevelRestart();
-      gm->NextLevel(true, false, false);
+      if (!ended) Choose(session_, out_, "LevelCompleted", {true, false});  // a level that ran out of time is given up
+      Choose(session_, out_, "LevelRestart");
+      Choose(session_, out_, "NextLevel", {true, false, false});
     }
   }
   GameManager* gm = Manager();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Recording.h"
 #include "app/Session.h"
 #include "engine/assets/ScriptableObject.h"
 #include "engine/assets/SceneManager.h"
@@ -110,7 +111,16 @@ json DriveProtocol::Handle(const json& c) {
       Frames(2);
       return Ok();
     }
-    if (cmd == "press") return Press(c);
+    // Actions that bypass input are written down as they happen (input is recorded by
+    // the Input itself), so a recorded session replays them at the same frame.
+    const bool action = cmd == "press" || cmd == "call" || (cmd == "prefs" && (c.contains("set") || c.contains("delete")));
+    if (action)
+      if (Recorder* recorder = session_.GetRecorder()) recorder->Note(json::array({"drive", c}));
+    if (cmd == "press") {
+      json answer = Press(c);
+      if (answer.contains("ok")) Frames(1);
+      return answer;
+    }
     if (cmd == "call") return Call(c);
     if (cmd == "get") return Get(c);
     if (cmd == "prefs") return Prefs(c);
@@ -134,6 +144,18 @@ json DriveProtocol::Handle(const json& c) {
     return Fail(cmd + " failed: " + e.what());
   }
   return Fail("unknown command \"" + cmd + "\"");
+}
+
+json DriveProtocol::Act(const json& c) {
+  const std::string cmd = c.is_object() && c.contains("cmd") && c["cmd"].is_string() ? c["cmd"].get<std::string>() : "";
+  try {
+    if (cmd == "press") return Press(c);
+    if (cmd == "call") return Call(c);
+    if (cmd == "prefs") return Prefs(c);
+  } catch (const std::exception& e) {
+    return Fail(cmd + " failed: " + e.what());
+  }
+  return Fail("not an action: " + c.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 json DriveProtocol::Advance(const json& c) {
@@ -223,7 +245,6 @@ json DriveProtocol::Press(const json& c) {
   engine::SimpleReadContext ctx;
   json refused = press->invoke(button, {}, ctx);
   if (refused.is_string() && !refused.get<std::string>().empty()) return Fail("press: " + refused.get<std::string>());
-  Frames(1);
   return Ok();
 }
 

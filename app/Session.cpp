@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "GameTypes.h"
+#include "app/Recording.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
@@ -69,6 +70,9 @@ bool Session::Start() {
   render.SetScreenSize(glm::ivec2(screen_));
   if (!render.DrawsPixels()) render.SetOffscreenFactory(StartOffscreen);
 
+  if (runHook_) runHook_(*runtime_);
+  if (recorder_) recorder_->OnRun(*this);
+
   startScene_ = options_.scene;
   if (startScene_.empty()) startScene_ = runtime_->Assets().Exists("scenes/preloader") ? "preloader" : "main_scene";
   if (options_.validateAssets) return true;  // validation loads everything itself
@@ -81,6 +85,7 @@ bool Session::Start() {
 }
 
 void Session::Restart() {
+  if (recorder_) recorder_->Note(nlohmann::json::array({"restart"}));
   // The old run ends first: its store closes (and lets go of its file) before the new one opens it.
   runtime_.reset();
   Start();
@@ -88,11 +93,21 @@ void Session::Restart() {
 
 void Session::Frame(double dt) {
   if (frameHook_) frameHook_();
+  ++frameIndex_;
+  if (recorder_) recorder_->BeforeFrame(*this, dt);
   runtime_->Tick(dt);
+  elapsed_ += dt;
+  if (recorder_) recorder_->AfterFrame(*this);
+}
+
+void Session::SendPause(bool paused) {
+  if (recorder_) recorder_->Note(nlohmann::json::array({"pause", paused}));
+  runtime_->SendApplicationPause(paused);
 }
 
 void Session::SetScreenSize(glm::vec2 size) {
   if (size.x <= 0 || size.y <= 0) return;
+  if (recorder_ && runtime_ && size != screen_) recorder_->Note(nlohmann::json::array({"screen", size.x, size.y}));
   screen_ = size;
   if (runtime_)
     if (auto* render = runtime_->GetModule<engine::RenderModule>()) render->SetScreenSize(glm::ivec2(size));

@@ -19,6 +19,11 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot, "After the frames, write a PNG of the screen here");
   cli.add_flag("--drive", options.drive, "Read automation commands on stdin, answer on stdout");
   cli.add_option("--autoplay", options.autoplay, "Play this many levels with the built-in player");
+  cli.add_option("--record", options.record, "Write this run down (seed, saved progress, every frame's input) to FILE");
+  cli.add_option("--replay", options.replay, "Play a recording headless and check its state hashes")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--hash-every", options.hashEvery, "Frames between the state hashes of a recording")
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   return palvo::RunApp(options);
 }

@@ -87,7 +87,7 @@ bool ReadKey(const nlohmann::json& j, const std::string& at, Keyframe* key, std:
                             {"outTangent", &key->outTangent, false}};
     for (const auto& [name, value] : j.items()) {
       if (std::none_of(std::begin(fields), std::end(fields),
-                       [&](const Field& f) { return name == f.name; }))
+                       [&n = name](const Field& f) { return n == f.name; }))
         return Fail(error, fmt::format("{}.{}: unknown field", at, name));
     }
     for (const Field& f : fields) {

@@ -86,7 +86,7 @@ class TemplateReader final : public ReadContext {
     static const char* known[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
                                   "components", "children", "instance", "overrides"};
     for (auto& [key, v] : node.items())
-      if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
+      if (std::none_of(std::begin(known), std::end(known), [&kk = key](const char* k) { return kk == k; }))
         Error("unknown key \"" + key + "\" in an object entry");
     return go;
   }

@@ -318,8 +318,9 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
   std::vector<std::pair<const Component*, Component*>> pairs;
   GameObject* root = CloneTree(original, ctx, target, pairs);
   for (auto& [src, dst] : pairs)
-    src->GetType().ForEachField([&](const FieldInfo& f) {
-      f.copy(static_cast<Object*>(dst), static_cast<const Object*>(src), ctx);
+    // Named captures: a structured binding cannot be captured by clang before 16.
+    src->GetType().ForEachField([&ctx, s = src, d = dst](const FieldInfo& f) {
+      f.copy(static_cast<Object*>(d), static_cast<const Object*>(s), ctx);
     });
   if (parent) {
     root->transform_->parent_ = parent;

@@ -37,7 +37,10 @@ void Input::PointerCancel(int id) { Push({InputEvent::Kind::PointerCancel, id, {
 void Input::KeyDown(std::string name) { Push({InputEvent::Kind::KeyDown, 0, {}, std::move(name)}); }
 void Input::KeyUp(std::string name) { Push({InputEvent::Kind::KeyUp, 0, {}, std::move(name)}); }
 void Input::FocusLost() { Push({InputEvent::Kind::FocusLost, 0, {}, {}}); }
-void Input::Push(InputEvent event) { queue_.push_back(std::move(event)); }
+void Input::Push(InputEvent event) {
+  if (observer_) observer_(event);
+  queue_.push_back(std::move(event));
+}
 
 // ---- frame ----
 

@@ -13,6 +13,7 @@
 // the same holds for keys. Events that would hide a change are kept for the next frame.
 //
 // Positions are window pixels, origin top left.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ class Input {
   /// The window lost focus: every touch is canceled and every held key released.
   void FocusLost();
   void Push(InputEvent event);
+  /// Sees every event as it is fed, before it is queued (a recording writes them down).
+  /// One observer; an empty function removes it.
+  void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
   /// Folds the queued events into this frame's state. Once per frame, before any query.
   void BeginFrame();
@@ -106,6 +110,7 @@ class Input {
   std::optional<int> primaryId_;      // fingerId of the primary pointer, if one is down
   glm::vec2 mousePosition_{0.f};
   std::unordered_map<std::string, KeyState> keys_;  // by lower-case name
+  std::function<void(const InputEvent&)> observer_;
 };
 
 }  // namespace engine
