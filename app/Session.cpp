@@ -27,10 +27,15 @@ namespace fs = std::filesystem;
 namespace {
 fs::path AssetsDir(const AppOptions& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
-  // Beside the program first (an installed build), then the source tree it was built from.
+  // Relative to the program first: beside it, or where `cmake --install` puts them
+  // (bin/palvo and share/palvo/assets); then the source tree it was built from.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && fs::is_directory(exe.parent_path() / "assets")) return exe.parent_path() / "assets";
+  if (!ec) {
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "share" / "palvo" / "assets"})
+      if (fs::is_directory(candidate / "scenes", ec)) return candidate;
+  }
   return PALVO_DEFAULT_ASSETS;
 }
 
