@@ -1,6 +1,10 @@
 #include "app/DriveProtocol.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "app/Recording.h"
 #include "app/Session.h"
@@ -40,6 +44,13 @@ class PathWriteContext final : public engine::WriteContext {
   }
 };
 
+// The most frames one command may run (about 4.6 hours at 60 Hz).
+constexpr double kMaxFrames = 1000000;
+
+// Replies carry saved values, log text and names from data: bad bytes in them
+// are replaced, so a reply is always valid JSON.
+std::string Dump(const json& reply) { return reply.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 bool Number(const json& c, const char* key, double& out) {
   if (!c.contains(key) || !c[key].is_number()) return false;
   out = c[key].get<double>();
@@ -66,10 +77,10 @@ std::string DriveProtocol::HandleLine(const std::string& line) {
   json command;
   try {
     command = json::parse(line);
-  } catch (const json::parse_error& e) {
-    return Fail(std::string("not a JSON command: ") + e.what()).dump();
+  } catch (const json::exception& e) {  // also numbers beyond double range (1e400)
+    return Dump(Fail(std::string("not a JSON command: ") + e.what()));
   }
-  return Handle(command).dump();
+  return Dump(Handle(command));
 }
 
 int DriveProtocol::Run(std::istream& in, std::ostream& out) {
@@ -161,10 +172,17 @@ json DriveProtocol::Act(const json& c) {
 json DriveProtocol::Advance(const json& c) {
   double seconds = 0, frames = 0;
   int n = 0;
-  if (Number(c, "frames", frames)) n = static_cast<int>(frames);
-  else if (Number(c, "seconds", seconds)) n = static_cast<int>(std::lround(seconds / session_.Options().dt));
-  else return Fail("advance needs \"seconds\" or \"frames\"");
-  if (n < 0 || n > 1000000) return Fail("advance: frame count out of range");
+  const double dt = session_.Options().dt;
+  if (Number(c, "frames", frames)) {
+    if (!(frames >= 0 && frames <= kMaxFrames)) return Fail("advance: \"frames\" must be 0 to 1000000");
+    n = static_cast<int>(frames);
+  } else if (Number(c, "seconds", seconds)) {
+    double f = std::round(seconds / dt);
+    if (!(f >= 0 && f <= kMaxFrames)) return Fail(fmt::format("advance: \"seconds\" must be 0 to {}", kMaxFrames * dt));
+    n = static_cast<int>(f);
+  } else {
+    return Fail("advance needs \"seconds\" or \"frames\"");
+  }
   Frames(n);
   auto& t = session_.Runtime().GetTime();
   return Ok({{"frame", t.frameCount_}, {"time", t.time_}});
@@ -210,21 +228,24 @@ json DriveProtocol::Joystick(const json& c) {
   double x = 0, y = 0, seconds = 0;
   if (!Number(c, "x", x) || !Number(c, "y", y) || !Number(c, "seconds", seconds))
     return Fail("joystick needs \"x\", \"y\" (a direction) and \"seconds\"");
+  const double dt = session_.Options().dt;
+  const double frames = std::round(seconds / dt);
+  if (!(frames <= kMaxFrames)) return Fail(fmt::format("joystick: \"seconds\" must be at most {}", kMaxFrames * dt));
   // The finger goes down in the middle of the stick's area (the lower middle of the
   // screen when the scene has no stick, which is where the game puts it).
   glm::vec2 start = session_.FromReference({540.f, 1500.f});
   if (auto* stick = engine::FindObjectOfType<engine::Joystick>())
     if (auto* rect = stick->GetComponent<engine::RectTransform>()) start = rect->GetScreenCenter();
-  glm::vec2 dir(static_cast<float>(x), static_cast<float>(-y));  // screen y grows downwards
-  float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-  if (len > 1e-6f) dir /= len;
-  glm::vec2 end = start + dir * (session_.ScreenSize().x * 0.15f) * std::min(len, 1.f);
+  // In double, so a huge direction still points somewhere.
+  const double len = std::hypot(x, y);
+  glm::vec2 dir(0.f);
+  if (len > 1e-6) dir = {static_cast<float>(x / len), static_cast<float>(-y / len)};  // screen y grows downwards
+  glm::vec2 end = start + dir * (session_.ScreenSize().x * 0.15f) * static_cast<float>(std::min(len, 1.0));
   auto& input = session_.Runtime().GetInput();
   input.PointerDown(1, start);
   Frames(1);
   input.PointerMove(1, end);
-  int n = std::max(1, static_cast<int>(std::lround(seconds / session_.Options().dt)));
-  Frames(n);
+  Frames(static_cast<int>(std::max(1.0, frames)));
   input.PointerUp(1, end);
   Frames(1);
   return Ok();
@@ -338,8 +359,14 @@ json DriveProtocol::Prefs(const json& c) {
   if (c.value("delete", false)) store.DeleteKey(key);
   if (c.contains("set")) {
     const json& v = c["set"];
-    if (v.is_number_integer()) store.SetInt(key, v.get<int>());
-    else if (v.is_number_float()) store.SetFloat(key, v.get<float>());
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX))
+      return Fail("prefs: " + v.dump() + " is beyond the int range a saved value holds");
+    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() < INT_MIN)
+      return Fail("prefs: " + v.dump() + " is beyond the int range a saved value holds");
+    if (v.is_number_float() && !(std::abs(v.get<double>()) <= FLT_MAX))
+      return Fail("prefs: " + v.dump() + " is beyond the float range a saved value holds");
+    if (v.is_number_integer()) store.SetInt(key, static_cast<int>(v.get<int64_t>()));
+    else if (v.is_number_float()) store.SetFloat(key, static_cast<float>(v.get<double>()));
     else if (v.is_string()) store.SetString(key, v.get<std::string>());
     else return Fail("prefs: \"set\" takes an int, a float or a string");
   }
@@ -358,12 +385,15 @@ json DriveProtocol::State() {
 
 json DriveProtocol::LogLines(const json& c) {
   double since = 0;
-  Number(c, "since", since);
+  if (c.contains("since") && !Number(c, "since", since)) return Fail("log: \"since\" must be a number");
+  constexpr double kMaxLine = 9007199254740992.0;  // 2^53: every line number a double holds exactly
+  if (!(since >= 0 && since <= kMaxLine)) return Fail("log: \"since\" must be 0 to 2^53");
+  const auto first = static_cast<size_t>(since);
   auto& mem = session_.Runtime().GetLog().Memory();
-  auto entries = mem.Entries(static_cast<size_t>(std::max(0.0, since)));
+  auto entries = mem.Entries(first);
   json lines = json::array();
   for (auto& e : entries) lines.push_back({{"level", engine::LogLevelName(e.level)}, {"text", e.text}});
-  return Ok({{"lines", lines}, {"next", static_cast<size_t>(std::max(0.0, since)) + entries.size()}});
+  return Ok({{"lines", lines}, {"next", first + entries.size()}});
 }
 
 }  // namespace palvo

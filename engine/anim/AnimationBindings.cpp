@@ -258,12 +258,7 @@ void AnimationBindings::Send(const AnimationEvent& event, GameObject& target, co
     if (!calls_) calls_ = std::make_unique<CallContext>();  // an event of a clip never bound
     CallContext& ctx = *calls_;
     ctx.Reset();
-    try {
-      method->invoke(c, *args, ctx);
-    } catch (const std::exception& e) {
-      Log::Exception(fmt::format("{} (in {}.{}, called by an animation event of {})", e.what(), c->GetType().name,
-                                 event.function, OwnerName(owner)));
-    }
+    method->invoke(c, *args, ctx);  // contains what the operation throws
     if (ctx.ErrorCount() > 0 && !(reported && *reported)) {
       if (reported) *reported = 1;
       Log::Error(fmt::format("{}: animation event \"{}\" of clip \"{}\": {}.{}: {}", OwnerName(owner), event.function,

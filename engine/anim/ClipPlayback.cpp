@@ -1,6 +1,7 @@
 #include "engine/anim/ClipPlayback.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -73,7 +74,8 @@ ClipPlayback::Step ClipPlayback::Advance(float dt, float rate, bool loop, Animat
       // Without events there is nothing to fire per pass: skip whole passes at once.
       if (clip_->Events().empty() && rate > 0 && remaining * rate > length) {
         const double whole = std::floor(static_cast<double>(remaining) * rate / length);
-        passes_ += static_cast<int>(whole);
+        // A huge speed makes more passes than an int counts: the count saturates.
+        passes_ = static_cast<int>(std::min(static_cast<double>(passes_) + whole, static_cast<double>(INT_MAX)));
         remaining = std::max(0.0f, static_cast<float>(remaining - whole * length / rate));
       }
       continue;

@@ -54,7 +54,7 @@ void DemoControls::SetTitle(std::string text) {
 }
 
 void DemoControls::ShowPage(int page) {
-  if (Text* label = pageLabel.Get()) label->text = fmt::format("page {} of 3", page + 1);
+  if (Text* label = pageLabel.Get()) label->text = fmt::format("page {} of 3", std::clamp(page, 0, 2) + 1);
 }
 
 void DemoControls::Buzz() { Haptics::Current().Play(HapticKind::LightImpact); }

@@ -88,10 +88,18 @@ bool Scheduler::Resume(size_t index, double base, bool realtimeBase) {
   resumeBase_ = base;
   resumeBaseRealtime_ = realtimeBase;
   h.promise().wait = {};
+  entries_[index].running = true;
   h.resume();  // may start children, which may grow entries_: re-find by id after
   resumeBase_ = -1;
   Entry* e = FindEntry(id);
-  if (!e || e->dead) return false;
+  if (!e) return false;
+  e->running = false;
+  if (e->dead) {
+    // Stopped during its own run: its frame outlived the stop until now.
+    if (e->handle) e->handle.destroy();
+    e->handle = {};
+    return false;
+  }
   if (h.done()) {
     uint64_t parent = e->parent;
     Finish(id);
@@ -113,6 +121,7 @@ void Scheduler::Finish(uint64_t id) {
   Entry* e = FindEntry(id);
   if (!e || e->dead) return;
   e->dead = true;
+  if (e->running) return;  // Resume destroys it when resume() returns
   if (e->handle) e->handle.destroy();
   e->handle = {};
 }
@@ -204,7 +213,7 @@ void Scheduler::Tick() {
 }
 
 void Scheduler::Compact() {
-  std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+  std::erase_if(entries_, [](const Entry& e) { return e.dead && !e.running; });
   std::erase_if(calls_, [](const Call& c) { return c.dead; });
 }
 
@@ -224,9 +233,14 @@ bool Scheduler::IsInvoking(ObjectId owner, const std::string& method) const {
 }
 
 void Scheduler::Clear() {
-  for (auto& e : entries_)
+  // A running routine's frame is still on the stack: leave it, dead, for Resume.
+  for (auto& e : entries_) {
+    e.dead = true;
+    if (e.running) continue;
     if (e.handle) e.handle.destroy();
-  entries_.clear();
+    e.handle = {};
+  }
+  std::erase_if(entries_, [](const Entry& e) { return !e.running; });
   calls_.clear();
 }
 

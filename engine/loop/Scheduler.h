@@ -1,7 +1,8 @@
 #pragma once
 // Resumes timed routines whose wait is over and runs delayed calls by operation
 // name. Entries started during a pass wait for the next one; a routine whose
-// owner is gone is destroyed without being resumed.
+// owner is gone is destroyed without being resumed. A routine stopped while it
+// runs (it deactivated its own object, say) ends at its next suspension.
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class Scheduler {
     Routine::Handle handle;
     uint64_t parent = 0;
     bool dead = false;
+    // Inside resume() right now: a stop marks it dead and the frame is destroyed
+    // once resume() returns, since the routine may be what asked for the stop.
+    bool running = false;
   };
   struct Call {
     ObjectId owner;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <exception>
 
 #include "engine/anim/AnimationModule.h"
@@ -12,11 +13,20 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Guarded.h"
 #include "engine/object/Transform.h"
+#include "engine/platform/Assert.h"
 
 namespace engine {
 
 namespace {
 Runtime* g_current = nullptr;
+
+// Each run starts its slots' generations somewhere else, far from the last run's,
+// so a handle kept past its runtime resolves to nothing in the next one.
+uint32_t NextGenerationSeed() {
+  static std::atomic<uint32_t> runs{0};
+  uint32_t seed = (runs.fetch_add(1) + 1) * 0x9E3779B9u;
+  return seed == 0 ? 1 : seed;
+}
 
 }  // namespace
 
@@ -35,7 +45,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
   application_.SetPersistentDataPath(dataDir_);
-  slots_.push_back({});  // index 0 is never handed out
+  generationSeed_ = NextGenerationSeed();
+  slots_.push_back({nullptr, generationSeed_});  // index 0 is never handed out
   persistent_ = &CreateScene("DontDestroyOnLoad", true);
   templates_ = &CreateScene("Templates", false);
   templates_->isLoaded = false;
@@ -66,10 +77,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-  if (!g_current) {
-    std::fprintf(stderr, "engine: no runtime exists\n");
-    std::abort();
-  }
+  PALVO_ASSERT(g_current, "no runtime exists");
   return *g_current;
 }
 
@@ -99,7 +107,7 @@ ObjectId Runtime::Register(Object* object) {
     freeSlots_.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
+    slots_.push_back({nullptr, generationSeed_});
   }
   slots_[index].object = object;
   return {index, slots_[index].generation};
@@ -137,13 +145,19 @@ std::vector<Scene*> Runtime::LoadedScenes() {
 }
 
 void Runtime::ForEachLiveRoot(const std::function<bool(GameObject&)>& visit) {
+  // A visitor may create, move or destroy objects (a pause handler that
+  // instantiates): walk a snapshot by id, so new roots wait for the next walk
+  // and roots gone meanwhile are skipped.
+  std::vector<ObjectId> roots;
   for (auto& s : scenes_) {
     if (s.get() == persistent_ || !s->live) continue;
-    for (GameObject* root : s->roots)
-      if (!visit(*root)) return;
+    for (GameObject* root : s->roots) roots.push_back(root->GetInstanceId());
   }
-  for (GameObject* root : persistent_->roots)
-    if (!visit(*root)) return;
+  for (GameObject* root : persistent_->roots) roots.push_back(root->GetInstanceId());
+  for (ObjectId id : roots) {
+    auto* root = static_cast<GameObject*>(Resolve(id));
+    if (root && !visit(*root)) return;
+  }
 }
 
 void Runtime::UnloadScene(Scene& scene) {

@@ -187,6 +187,7 @@ class Runtime {
   Scheduler scheduler_{time_};
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
+  uint32_t generationSeed_ = 1;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;

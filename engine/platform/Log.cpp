@@ -89,4 +89,18 @@ void Log::Exception(const std::exception& e) {
   Current().Write(LogLevel::Exception, e.what());
 }
 
+std::string Log::CurrentException(std::string_view type, std::string_view operation, std::string_view object) {
+  std::string what;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "a value that is not an exception was thrown";
+  }
+  std::string text = what + " (in " + std::string(type) + "." + std::string(operation) + " on " + std::string(object) + ")";
+  Current().Write(LogLevel::Exception, text);
+  return text;
+}
+
 }  // namespace engine

@@ -74,6 +74,10 @@ class Log {
   /// The exception record of a caught exception.
   static void Exception(const std::exception& e);
   static void Exception(std::string_view what) { Current().Write(LogLevel::Exception, what); }
+  /// The one record of an exception that a step or an operation of game code
+  /// threw: "<what> (in <Type>.<operation> on <object>)". Call it inside a catch
+  /// block; it returns that text.
+  static std::string CurrentException(std::string_view type, std::string_view operation, std::string_view object);
 
  private:
   std::mutex mutex_;

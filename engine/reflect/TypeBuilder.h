@@ -22,6 +22,10 @@ template <class T>
 concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
 
 namespace detail {
+/// Inside a catch block: logs what an operation called by name threw, naming
+/// the type, the object and the operation, and counts it as an error in ctx.
+void OperationThrew(Object* self, const std::string& operation, ReadContext& ctx);
+
 // Components carry kIsComponent and assets kIsAsset (inherited statics), so this
 // needs no complete engine types. A step counts as overridden when &T::Step is
 // no longer Component's own.
@@ -113,7 +117,7 @@ class TypeBuilder {
     m.name = std::move(name);
     m.returnsValue = !std::is_void_v<R>;
     AddParamNames<Args>(m, std::make_index_sequence<Traits::arity>{});
-    m.invoke = [fn](Object* self, const std::vector<json>& args, ReadContext& ctx) -> json {
+    m.invoke = [fn, op = m.name](Object* self, const std::vector<json>& args, ReadContext& ctx) -> json {
       if (args.size() != Traits::arity) {
         ctx.Error("expects " + std::to_string(Traits::arity) + " argument(s), got " + std::to_string(args.size()));
         return nullptr;
@@ -122,14 +126,19 @@ class TypeBuilder {
       ReadArgs(values, args, ctx, std::make_index_sequence<Traits::arity>{});
       if (ctx.ErrorCount() > 0) return nullptr;
       T* target = static_cast<T*>(self);
-      if constexpr (std::is_void_v<R>) {
-        std::apply([&](auto&... a) { (target->*fn)(a...); }, values);
+      try {
+        if constexpr (std::is_void_v<R>) {
+          std::apply([&](auto&... a) { (target->*fn)(a...); }, values);
+          return nullptr;
+        } else {
+          WriteContext wc;
+          using RV = std::decay_t<R>;
+          RV result = std::apply([&](auto&... a) -> R { return (target->*fn)(a...); }, values);
+          return FieldCodec<RV>::Write(result, wc);
+        }
+      } catch (...) {
+        detail::OperationThrew(self, op, ctx);
         return nullptr;
-      } else {
-        WriteContext wc;
-        using RV = std::decay_t<R>;
-        RV result = std::apply([&](auto&... a) -> R { return (target->*fn)(a...); }, values);
-        return FieldCodec<RV>::Write(result, wc);
       }
     };
     info_.methods.push_back(std::move(m));

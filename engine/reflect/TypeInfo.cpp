@@ -5,7 +5,17 @@
 #include <cstdlib>
 #include <regex>
 
+#include "engine/object/Object.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Context.h"
+
 namespace engine {
+
+namespace detail {
+void OperationThrew(Object* self, const std::string& operation, ReadContext& ctx) {
+  ctx.Error(Log::CurrentException(self->GetType().name, operation, self->GetName()));
+}
+}  // namespace detail
 
 const std::string* EnumInfo::NameOf(int64_t value) const {
   for (auto& [n, v] : values)

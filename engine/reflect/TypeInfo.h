@@ -42,6 +42,7 @@ struct MethodInfo {
   std::vector<std::string> parameterTypes;
   bool returnsValue = false;
   /// Converts the arguments (errors go to ctx) and calls; returns the result or null.
+  /// An exception the operation throws stops here: it is logged and is an error in ctx.
   std::function<json(Object* self, const std::vector<json>& args, ReadContext& ctx)> invoke;
   size_t Arity() const { return parameterTypes.size(); }
 };

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Guarded.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
@@ -48,11 +49,8 @@ void Send(const Ref<GameObject>& target, const char* what, F&& fn) {
   GameObject* go = target.Get();
   if (!go || !go->activeInHierarchy()) return;
   for (H* h : HandlersOn<H>(*go)) {
-    try {
-      fn(*h);
-    } catch (const std::exception& e) {
-      Log::Exception(std::string(e.what()) + " (in " + what + " on " + go->name() + ")");
-    }
+    auto* c = dynamic_cast<Component*>(h);
+    Guarded(*c, what, [&] { fn(*h); });
   }
 }
 

@@ -1,5 +1,6 @@
 #include "services/GamesPlayedHelper.h"
 
+#include <climits>
 #include <optional>
 
 #include "engine/object/Runtime.h"
@@ -19,7 +20,8 @@ void GamesPlayedHelper::ReadData() { S()._gamesPlayerCount = engine::PlayerPrefs
 int GamesPlayedHelper::IncrementGamesPlayedCount() {
   State& s = S();
   if (!s._gamesPlayerCount) ReadData();
-  int count = *s._gamesPlayerCount + 1;
+  // The count stops at the largest int rather than wrapping to a negative one.
+  int count = *s._gamesPlayerCount == INT_MAX ? INT_MAX : *s._gamesPlayerCount + 1;
   s._gamesPlayerCount = count;
   engine::PlayerPrefs::SetInt(GAMES_PLAYED_COUNT_KEY, count);
   return count;

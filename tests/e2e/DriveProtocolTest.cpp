@@ -69,4 +69,44 @@ TEST(DriveProtocolTest, ScriptedConversation) {
   std::filesystem::remove_all(dir);
 }
 
+// Lines a hostile or careless driver sends: each gets a valid JSON error that
+// names the problem, and the program goes on answering.
+TEST(DriveProtocolTest, HostileLinesGetErrorsAndTheProgramGoesOn) {
+  struct Case {
+    std::string line;
+    std::string error;  // a fragment of the answer's "error"
+  };
+  const std::vector<Case> cases = {
+      {"{\"cmd\": \"key\", \"name\": \"\xff\xfe\"}", "not a JSON command"},  // invalid UTF-8
+      {"\xc3\x28 not even json", "not a JSON command"},
+      {R"({"cmd": "advance", "frames": 1e400})", "not a JSON command"},  // beyond double range
+      {R"({"cmd": "advance", "frames": 1e300})", "\"frames\" must be 0 to 1000000"},
+      {R"({"cmd": "advance", "frames": -1})", "\"frames\" must be 0 to 1000000"},
+      {R"({"cmd": "advance", "seconds": 1e300})", "\"seconds\" must be 0 to"},
+      {R"({"cmd": "joystick", "x": 1, "y": 0, "seconds": 1e12})", "\"seconds\" must be at most"},
+      {R"({"cmd": "log", "since": 1e30})", "\"since\" must be 0 to 2^53"},
+      {R"({"cmd": "log", "since": -3})", "\"since\" must be 0 to 2^53"},
+      {R"({"cmd": "prefs", "key": "k", "set": 4294967297})", "beyond the int range"},
+      {R"({"cmd": "prefs", "key": "k", "set": -4294967297})", "beyond the int range"},
+      {R"({"cmd": "prefs", "key": "k", "set": 1e300})", "beyond the float range"},
+  };
+  std::vector<std::string> lines;
+  for (auto& c : cases) lines.push_back(c.line);
+  lines.push_back(R"({"cmd": "joystick", "x": 1e300, "y": 1e300, "seconds": 0.1})");
+  lines.push_back(R"({"cmd": "prefs", "key": "k"})");
+  lines.push_back(R"({"cmd": "quit"})");
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_hostile_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto a = Converse(lines, dir);
+  ASSERT_EQ(a.size(), lines.size()) << "the program stopped answering";
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    ASSERT_TRUE(a[i].contains("error")) << a[i].dump();
+    EXPECT_NE(a[i]["error"].get<std::string>().find(cases[i].error), std::string::npos) << a[i]["error"];
+  }
+  EXPECT_TRUE(a[cases.size()]["ok"].get<bool>()) << "a huge direction is still a direction";
+  EXPECT_TRUE(a[cases.size() + 1]["value"].is_null()) << "nothing out of range was saved";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

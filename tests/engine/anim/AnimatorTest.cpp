@@ -156,6 +156,16 @@ TEST_F(AnimatorTest, PlayAndSetSpeedAreOperations) {
   EXPECT_NEAR(PanelX(door), 6 * kFrame, 1e-4);
 }
 
+TEST_F(AnimatorTest, HugeSpeedOnALoopSaturatesItsPassCount) {
+  GameObject* door = Spawn("templates/door");
+  auto* animator = door->GetComponent<Animator>();
+  animator->Play("Opened");
+  animator->SetSpeed(3e38f);  // more passes per frame than an int holds
+  Run().Frames(3);
+  EXPECT_GE(animator->GetCurrentNormalizedTime(), 1e9f);
+  EXPECT_EQ(animator->CurrentStateName(), "Opened");
+}
+
 TEST_F(AnimatorTest, DisablingStopsItAndEnablingRestartsTheDefaultState) {
   GameObject* door = Spawn("templates/door");
   auto* animator = door->GetComponent<Animator>();

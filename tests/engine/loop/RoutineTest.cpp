@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/events/Event.h"
@@ -17,6 +18,7 @@ class Timer : public Behaviour {
     t.Base<Behaviour>();
     t.Method("Ping", &Timer::Ping);
     t.Method("Add", &Timer::Add);
+    t.Method("Throw", &Timer::Throw);
   }
   Routine TwoWaits() {
     co_await WaitForSeconds(2);
@@ -42,8 +44,32 @@ class Timer : public Behaviour {
     co_await WaitForSecondsRealtime(1);
     marks.push_back(Time::frameCount());
   }
+  // Stops itself on its second frame in one of several ways, then goes on
+  // until its next suspension; it must never run again.
+  enum class SelfStop { Deactivate, StopAll, StopOwnHandle, FromChild };
+  Routine StopsItself(SelfStop how) {
+    co_await NextFrame();
+    if (how == SelfStop::FromChild) co_await ChildStopsAll();
+    else Stop(how);
+    std::string local = "frame still alive after the stop";
+    marks.push_back(static_cast<int>(local.size()));
+    co_await NextFrame();
+    marks.push_back(-99);
+  }
+  Routine ChildStopsAll() {
+    StopAllRoutines();
+    marks.push_back(-2);
+    co_return;
+  }
+  void Stop(SelfStop how) {
+    if (how == SelfStop::Deactivate) gameObject().SetActive(false);
+    else if (how == SelfStop::StopAll) StopAllRoutines();
+    else StopRoutine(self);
+  }
+  RoutineHandle self;
   void Ping() { pings.push_back(Time::frameCount()); }
   void Add(int n) { total += n; }
+  void Throw() { throw std::runtime_error("boom"); }
   std::vector<int> marks, pings;
   int ticks = 0;
   int total = 0;
@@ -99,6 +125,23 @@ TEST_F(RoutineTest, RoutinesStopWhenOwnerIsDestroyedOrDeactivated) {
   EXPECT_FALSE(b->StartRoutine(Routine()));
 }
 
+TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextSuspension) {
+  using S = Timer::SelfStop;
+  for (S how : {S::Deactivate, S::StopAll, S::StopOwnHandle, S::FromChild}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Timer* timer = Make();
+    timer->self = timer->StartRoutine(timer->StopsItself(how));
+    t.Frames(4);
+    std::vector<int> expected{32};
+    if (how == S::FromChild) expected.insert(expected.begin(), -2);
+    EXPECT_EQ(timer->marks, expected);
+    EXPECT_FALSE(t.rt.GetScheduler().IsRunning(timer->self));
+    EXPECT_EQ(t.rt.GetScheduler().RoutineCount(), 0u);
+    Destroy(&timer->gameObject());
+    t.Frames(1);
+  }
+}
+
 TEST_F(RoutineTest, StopRoutineStopsOneAndStartOnInactiveObjectIsRefused) {
   Timer* timer = Make();
   RoutineHandle h = timer->StartRoutine(timer->Forever());
@@ -125,6 +168,23 @@ TEST_F(RoutineTest, DelayedCallsByNameRepeatAndCancel) {
   timer->Invoke("NoSuchOperation", 0);
   t.Frames(1);
   EXPECT_TRUE(t.Logged(LogLevel::Error, "NoSuchOperation"));
+}
+
+TEST_F(RoutineTest, OperationsThatThrowAreContainedAndNamed) {
+  // A delayed call, a repeating one and a persistent event call: none leaves the frame.
+  Timer* timer = Make();
+  timer->Invoke("Throw", 0);
+  timer->InvokeRepeating("Throw", 0.5f, 0.5f);
+  Event<> onFire;
+  onFire.AddPersistentListener({Ref<GameObject>(&timer->gameObject()), "Timer", "Throw", json()});
+  EXPECT_NO_THROW(t.Frames(61));
+  EXPECT_NO_THROW(onFire.Invoke());
+  const std::string wording = "boom (in Timer.Throw on timer)";
+  int records = 0;
+  for (auto& e : t.rt.GetLog().Memory().Entries())
+    if (e.level == LogLevel::Exception && e.text == wording) ++records;
+  EXPECT_EQ(records, 1 + 2 + 1);
+  EXPECT_TRUE(timer->IsInvoking("Throw")) << "a repeating call that threw keeps its schedule";
 }
 
 TEST_F(RoutineTest, PersistentListenersSurviveRemoveAllListeners) {

@@ -166,4 +166,43 @@ TEST_F(LifecycleTest, TransformWorldPoseAndReparenting) {
   EXPECT_EQ(a->transform().Find("nope"), nullptr);
 }
 
+TEST_F(LifecycleTest, PauseHandlerThatCreatesAndDestroysRootsIsSafe) {
+  // Each handler makes enough roots to grow the scene's list and destroys the
+  // next root at once; the walk covers the roots there when it began, minus the gone.
+  struct Spawner : Behaviour {
+    void OnApplicationPause(bool) override {
+      ++(*calls);
+      for (int i = 0; i < 64; ++i) Runtime::Current().CreateGameObject("spawned");
+      if (victim) Runtime::Current().DestroyImmediate(victim);
+      victim = nullptr;
+    }
+    int* calls = nullptr;
+    GameObject* victim = nullptr;
+  };
+  int calls = 0;
+  std::vector<Spawner*> spawners;
+  for (int i = 0; i < 3; ++i) {
+    spawners.push_back(t.rt.CreateGameObject("s")->AddComponent<Spawner>());
+    spawners.back()->calls = &calls;
+  }
+  spawners[0]->victim = &spawners[1]->gameObject();
+  t.rt.SendApplicationPause(true);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(t.rt.ActiveScene()->roots.size(), 2u + 128u);
+}
+
+TEST(RuntimeHandleTest, RefKeptPastItsRuntimeResolvesToNothingInTheNext) {
+  Ref<GameObject> stale;
+  {
+    palvo_test::TestRuntime first;
+    stale = Ref<GameObject>(first.rt.CreateGameObject("old"));
+    ASSERT_TRUE(stale);
+  }
+  palvo_test::TestRuntime next;  // a restart: the same calls fill the same slots
+  GameObject* fresh = next.rt.CreateGameObject("new");
+  EXPECT_EQ(fresh->GetInstanceId().index, stale.Id().index);
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(stale.Get(), nullptr);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/SdkLogger.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "src/services/ServicesTestSupport.h"
@@ -78,6 +80,15 @@ TEST(AnalyticsRecordsTest, GamesPlayedCountsFromOneAndSurvivesARestart) {
   }
   palvo_test::TestRuntime t(palvo_test::OnData(dir.path()));
   EXPECT_EQ(GamesPlayedHelper::IncrementGamesPlayedCount(), 3);
+}
+
+TEST(AnalyticsRecordsTest, GamesPlayedStopsAtTheLargestIntInsteadOfWrapping) {
+  palvo_test::TempDir dir("games_played_max");
+  palvo_test::TestRuntime t(palvo_test::OnData(dir.path()));
+  engine::PlayerPrefs::SetInt("games_played", INT_MAX - 1);
+  EXPECT_EQ(GamesPlayedHelper::IncrementGamesPlayedCount(), INT_MAX);
+  EXPECT_EQ(GamesPlayedHelper::IncrementGamesPlayedCount(), INT_MAX);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("games_played"), INT_MAX);
 }
 
 TEST(AnalyticsRecordsTest, FirstLaunchUntilALevelIsSavedOrTheCohortWasSent) {
