@@ -100,9 +100,20 @@ class WindowInput {
         if (!e.repeat) input.KeyDown(e.key);
         break;
       case T::KeyUp: input.KeyUp(e.key); break;
-      default: break;  // typed text: input fields read keys
+      case T::TextInput: input.TypeText(e.text); break;
+      case T::TextEditing: input.Compose(e.text, e.cursor); break;
+      default: break;
     }
   }
+
+ public:
+  // The input method is on only while a field wants text, so keys reach the game
+  // unchanged the rest of the time.
+  void SyncTextInput() {
+    if (playerInput_) window_.SetTextInput(session_.Runtime().GetInput().TextInputWanted());
+  }
+
+ private:
 
   engine::Window& window_;
   Session& session_;
@@ -115,6 +126,7 @@ int Windowed(Session& session, engine::Window& window, Clock::time_point launche
   Clock::time_point last = Clock::now();
   int frames = 0;
   while (!session.QuitRequested() && (limit < 0 || frames < limit)) {
+    events.SyncTextInput();
     events.Pump();
     if (session.QuitRequested()) break;
     const Clock::time_point now = Clock::now();

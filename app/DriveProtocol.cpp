@@ -122,6 +122,13 @@ json DriveProtocol::Handle(const json& c) {
       Frames(2);
       return Ok();
     }
+    if (cmd == "type") {
+      if (!c.contains("text") || !c["text"].is_string()) return Fail("type needs a \"text\" (UTF-8)");
+      // As a keyboard or an input method delivers it: one committed piece, seen next frame.
+      session_.Runtime().GetInput().TypeText(c["text"].get<std::string>());
+      Frames(1);
+      return Ok();
+    }
     // Actions that bypass input are written down as they happen (input is recorded by
     // the Input itself), so a recorded session replays them at the same frame.
     const bool action = cmd == "press" || cmd == "call" || (cmd == "prefs" && (c.contains("set") || c.contains("delete")));

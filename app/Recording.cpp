@@ -77,6 +77,8 @@ json EventItem(const engine::InputEvent& e) {
     case K::KeyDown: return {"keydown", e.key};
     case K::KeyUp: return {"keyup", e.key};
     case K::FocusLost: return {"focuslost"};
+    case K::Text: return {"text", e.key};
+    case K::Composition: return {"compose", e.key, e.cursor};
   }
   return {"unknown"};
 }
@@ -94,6 +96,8 @@ std::string Apply(const json& e, Session& session, DriveProtocol& drive) {
   else if (kind == "keydown") input.KeyDown(e.at(1).get<std::string>());
   else if (kind == "keyup") input.KeyUp(e.at(1).get<std::string>());
   else if (kind == "focuslost") input.FocusLost();
+  else if (kind == "text") input.TypeText(e.at(1).get<std::string>());
+  else if (kind == "compose") input.Compose(e.at(1).get<std::string>(), e.at(2).get<int>());
   else if (kind == "pause") session.SendPause(e.at(1).get<bool>());
   else if (kind == "screen") session.SetScreenSize({e.at(1).get<float>(), e.at(2).get<float>()});
   else if (kind == "restart") session.Restart();

@@ -6,9 +6,9 @@
 // What a run needs to be played again: the seed, the frame time, the options that
 // change play (language, editor, start scene), the screen size, the wall-clock date at
 // the start, the saved progress as it was, and then at each frame boundary whatever
-// came in: pointer, touch and key events, focus loss and pause, a screen resize, a
-// restart, and the drive protocol's actions that bypass input (call, press, prefs
-// writes). The date the game reads while recording or replaying is the start date
+// came in: pointer, touch and key events, typed and composed text, focus loss and
+// pause, a screen resize, a restart, and the drive protocol's actions that bypass
+// input (call, press, prefs writes). The date the game reads while recording or replaying is the start date
 // plus the session's frame time, so both runs see the same days pass.
 #include <cstdint>
 #include <cstdio>

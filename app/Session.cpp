@@ -11,6 +11,7 @@
 #include "engine/object/EngineTypes.h"
 #include "engine/object/StandardModules.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Application.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
@@ -61,6 +62,8 @@ Session::Session(AppOptions options) : options_(std::move(options)) {
 Session::~Session() = default;
 
 bool Session::Start() {
+  // The window's platform knows the user's language list (a phone's, on a device).
+  engine::Application::SetPlatformLocales(engine::Window::PreferredLocales());
   engine::RuntimeOptions ro;
   ro.assetsDir = AssetsDir(options_);
   ro.dataDir = options_.dataDir;

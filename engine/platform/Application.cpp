@@ -116,9 +116,28 @@ std::string Application::LanguageFromLocale(std::string_view locale) {
   return "Unknown";
 }
 
+namespace {
+std::vector<std::string>& PlatformLocales() {
+  static std::vector<std::string> locales;
+  return locales;
+}
+}  // namespace
+
+void Application::SetPlatformLocales(std::vector<std::string> locales) { PlatformLocales() = std::move(locales); }
+
 std::string Application::LanguageFromEnvironment() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (const char* v = Env(var)) return LanguageFromLocale(v);
+    const char* v = Env(var);
+    if (!v) continue;
+    const std::string_view value(v);
+    // "C" and "POSIX" (with or without a codeset) say no language was chosen.
+    const std::string_view bare = value.substr(0, value.find('.'));
+    if (bare == "C" || bare == "POSIX") break;
+    return LanguageFromLocale(v);
+  }
+  for (const std::string& locale : PlatformLocales()) {
+    std::string name = LanguageFromLocale(locale);
+    if (name != "Unknown") return name;
   }
   return "English";
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -34,8 +35,14 @@ class Application {
   /// The language of a POSIX locale string: "de_DE.UTF-8" gives "German"; "C", "POSIX"
   /// and "" give "English"; a language we have no name for gives "Unknown".
   static std::string LanguageFromLocale(std::string_view locale);
-  /// The language of the first set of LC_ALL, LC_MESSAGES and LANG (POSIX order).
+  /// The language of the first set of LC_ALL, LC_MESSAGES and LANG (POSIX order);
+  /// when none names one ("C" and "POSIX" name none), the first of the platform's
+  /// preferred locales (SetPlatformLocales) that is a language we know; else English.
   static std::string LanguageFromEnvironment();
+  /// The system's preferred locales, most wanted first ("de_DE", "ja"), as the window
+  /// backend reads them (SDL's preferred locales: the phone's language list on a
+  /// device). Process-wide; set before runtimes are made, read by their constructors.
+  static void SetPlatformLocales(std::vector<std::string> locales);
 
   // ---- identity and settings ----
 

@@ -37,9 +37,51 @@ void Input::PointerCancel(int id) { Push({InputEvent::Kind::PointerCancel, id, {
 void Input::KeyDown(std::string name) { Push({InputEvent::Kind::KeyDown, 0, {}, std::move(name)}); }
 void Input::KeyUp(std::string name) { Push({InputEvent::Kind::KeyUp, 0, {}, std::move(name)}); }
 void Input::FocusLost() { Push({InputEvent::Kind::FocusLost, 0, {}, {}}); }
+void Input::TypeText(std::string utf8) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.key = CleanText(utf8);
+  if (!e.key.empty()) Push(std::move(e));
+}
+void Input::Compose(std::string utf8, int cursor) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Composition;
+  e.key = CleanText(utf8);
+  e.cursor = std::max(0, cursor);
+  Push(std::move(e));
+}
 void Input::Push(InputEvent event) {
   if (observer_) observer_(event);
   queue_.push_back(std::move(event));
+}
+
+std::string Input::CleanText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+    bool ok = len > 0 && i + len <= s.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are as broken as a bad byte.
+    if (ok) ok = !(len == 2 && cp < 0x80) && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
+                 !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+    if (!ok) {
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      ++i;
+      continue;
+    }
+    const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+    if (!control) out.append(s.substr(i, len));
+    i += len;
+  }
+  return out;
 }
 
 // ---- frame ----
@@ -54,6 +96,7 @@ void Input::BeginFrame() {
   }
   std::erase_if(keys_, [](const auto& entry) { return !entry.second.held; });
   for (auto& [name, key] : keys_) key.down = key.up = false;
+  inputString_.clear();
 
   // In order, until an event would hide a change this frame already shows; that one
   // and everything after it wait for the next frame, so the order is kept.
@@ -133,6 +176,13 @@ bool Input::Apply(const InputEvent& e) {
       it->second.up = true;
       return true;
     }
+    case Kind::Text:
+      inputString_ += e.key;
+      return true;
+    case Kind::Composition:
+      composition_ = e.key;
+      compositionCursor_ = e.cursor;
+      return true;
     case Kind::FocusLost: {
       const bool freshTouch = std::any_of(touches_.begin(), touches_.end(),
                                           [](const Touch& t) { return t.phase == TouchPhase::Began; });
@@ -148,6 +198,8 @@ bool Input::Apply(const InputEvent& e) {
           key.up = true;
         }
       }
+      composition_.clear();  // the input method drops its pre-edit with the focus
+      compositionCursor_ = 0;
       return true;
     }
   }

@@ -13,6 +13,12 @@
 // the same holds for keys. Events that would hide a change are kept for the next frame.
 //
 // Positions are window pixels, origin top left.
+//
+// Typed text is a stream of its own, apart from the keys: what a keyboard or an input
+// method commits (UTF-8, so "Test" arrives as "Test", and a composed "日本" as one
+// piece) reaches InputString() in the frame it is folded in, in the order it was
+// typed. Text being composed but not yet committed (an input method's pre-edit) is
+// CompositionString(). Key polling stays for keys (Backspace, arrows, Return).
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,11 +41,12 @@ struct Touch {
 
 /// One thing a backend reports; see Input's feed methods.
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, FocusLost };
+  enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, FocusLost, Text, Composition };
   Kind kind = Kind::PointerMove;
   int id = 0;                         // pointer events
   glm::vec2 position{0.f};            // pointer events (not PointerCancel)
-  std::string key;                    // key events
+  std::string key;                    // key events; Text and Composition: the UTF-8 text
+  int cursor = 0;                     // Composition: the caret within the pre-edit, in characters
 };
 
 class Input {
@@ -59,6 +66,11 @@ class Input {
   void KeyUp(std::string name);
   /// The window lost focus: every touch is canceled and every held key released.
   void FocusLost();
+  /// Committed typed text. Malformed UTF-8 becomes U+FFFD per bad byte and control
+  /// characters are dropped, so the stream is always printable UTF-8.
+  void TypeText(std::string utf8);
+  /// The input method's pre-edit text (empty when composition ends) and its caret.
+  void Compose(std::string utf8, int cursor = 0);
   void Push(InputEvent event);
   /// Sees every event as it is fed, before it is queued (a recording writes them down).
   /// One observer; an empty function removes it.
@@ -87,6 +99,20 @@ class Input {
   bool GetKeyDown(std::string_view name) const;  // went down this frame
   bool GetKeyUp(std::string_view name) const;    // went up this frame
 
+  /// The text committed this frame, in typing order; empty when none.
+  const std::string& InputString() const { return inputString_; }
+  /// The pre-edit text an input method is composing (empty when none) and its caret.
+  const std::string& CompositionString() const { return composition_; }
+  int CompositionCursor() const { return compositionCursor_; }
+
+  /// Whether something (a focused input field) wants typed text; a window backend
+  /// starts or stops the platform's text input (the on-screen keyboard) to match.
+  bool TextInputWanted() const { return textInputWanted_; }
+  void SetTextInputWanted(bool wanted) { textInputWanted_ = wanted; }
+
+  /// `utf8` made valid and printable: as TypeText keeps it.
+  static std::string CleanText(std::string_view utf8);
+
   // The current runtime's input, else a process-wide one.
   static Input& Current();
   /// The runtime installs its Input here for its lifetime; nullptr restores the
@@ -111,6 +137,10 @@ class Input {
   glm::vec2 mousePosition_{0.f};
   std::unordered_map<std::string, KeyState> keys_;  // by lower-case name
   std::function<void(const InputEvent&)> observer_;
+  std::string inputString_;           // committed this frame
+  std::string composition_;
+  int compositionCursor_ = 0;
+  bool textInputWanted_ = false;
 };
 
 }  // namespace engine

@@ -35,6 +35,13 @@ InputScript& InputScript::FocusLost(double time) {
   return Add(time, {InputEvent::Kind::FocusLost, 0, {}, {}});
 }
 
+InputScript& InputScript::Text(double time, std::string utf8) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.key = Input::CleanText(utf8);
+  return Add(time, std::move(e));
+}
+
 InputScript& InputScript::Tap(double time, glm::vec2 position, int id) {
   PointerDown(time, id, position);
   return PointerUp(time, id, position);

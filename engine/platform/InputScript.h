@@ -27,6 +27,8 @@ class InputScript {
   InputScript& KeyDown(double time, std::string name);
   InputScript& KeyUp(double time, std::string name);
   InputScript& FocusLost(double time);
+  /// Committed typed text (see Input::TypeText).
+  InputScript& Text(double time, std::string utf8);
   /// Down and up at the same instant: one frame down, the next up.
   InputScript& Tap(double time, glm::vec2 position, int id = 0);
   /// Down at `from` at `start`, `steps` evenly timed moves reaching `to` at `end`, up there.

@@ -1,11 +1,12 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 #include <stb_truetype.h>
@@ -14,42 +15,52 @@
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
-namespace {
 
-struct CodepointRange {
-  uint32_t first;
-  uint32_t count;
+struct FontFace::Info {
+  stbtt_fontinfo font{};
+  float emScale = 0;  // font units to ems
+  float ascent = 0, descent = 0, lineGap = 0;  // ems
 };
 
-// What every atlas holds: enough for the game's Latin and Cyrillic localisations.
-constexpr std::array<CodepointRange, 7> kRanges{{
-    {0x20, 0x5F},    // printable ASCII
-    {0xA0, 0xE0},    // Latin-1 Supplement and Latin Extended-A
-    {0x400, 0x60},   // Cyrillic
-    {0x2010, 0x18},  // dashes, quotes, bullet, ellipsis
-    {0x20AC, 1},     // euro
-    {0x20BD, 1},     // ruble
-    {0x2122, 1},     // trade mark
-}};
+FontFace::~FontFace() = default;
 
-constexpr std::array<int, 10> kBakeSizes{12, 16, 20, 24, 32, 40, 48, 64, 80, 96};
-
-constexpr uint32_t kReplacement = '?';
-constexpr size_t kNoSlot = std::numeric_limits<size_t>::max();
-
-size_t SlotOf(uint32_t codepoint) {
-  size_t offset = 0;
-  for (const CodepointRange& r : kRanges) {
-    if (codepoint >= r.first && codepoint < r.first + r.count) return offset + (codepoint - r.first);
-    offset += r.count;
+std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
+  std::shared_ptr<FontFace> face(new FontFace());
+  face->name_ = std::move(name);
+  face->bytes_ = std::move(bytes);
+  face->info_ = std::make_unique<Info>();
+  const std::vector<uint8_t>& data = face->bytes_;
+  // stb_truetype trusts its input's offsets; refuse what is plainly not a font first.
+  const int offset = data.size() >= 12 ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
+  if (offset < 0 || !stbtt_InitFont(&face->info_->font, data.data(), offset)) {
+    error = "not a TrueType font";
+    return nullptr;
   }
-  return kNoSlot;
+  Info& info = *face->info_;
+  info.emScale = stbtt_ScaleForMappingEmToPixels(&info.font, 1.0f);
+  int a = 0, d = 0, g = 0;
+  stbtt_GetFontVMetrics(&info.font, &a, &d, &g);
+  info.ascent = static_cast<float>(a) * info.emScale;
+  info.descent = static_cast<float>(d) * info.emScale;
+  info.lineGap = static_cast<float>(g) * info.emScale;
+  return face;
 }
 
-constexpr size_t TotalSlots() {
-  size_t n = 0;
-  for (const CodepointRange& r : kRanges) n += r.count;
-  return n;
+int FontFace::GlyphIndex(uint32_t codepoint) const {
+  return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+}
+
+namespace {
+
+constexpr int kBakeSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96};
+constexpr uint32_t kReplacement = '?';
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+constexpr int kPadding = 1;
+
+int BakeIndex(float pixelSize) {
+  for (int i = 0; i < static_cast<int>(std::size(kBakeSizes)); ++i)
+    if (static_cast<float>(kBakeSizes[i]) >= pixelSize) return i;
+  return static_cast<int>(std::size(kBakeSizes)) - 1;
 }
 
 // Decodes UTF-8; malformed sequences become U+FFFD each, so broken text still shows up.
@@ -86,177 +97,305 @@ void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
   }
 }
 
+// Ideographs and kana: a line may break before or after any of them.
+bool IsCjk(uint32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+// CJK punctuation and full-width forms: a break may follow them, not precede them.
+bool IsCjkPunctuation(uint32_t c) { return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF); }
+
 }  // namespace
 
 struct Font::Impl {
-  struct Glyph {
-    int index = 0;        // glyph index in the font; 0 = the font lacks it
-    float advance = 0;    // font units
+  struct Resolved {
+    uint8_t face = 0;
+    int glyph = 0;
+    float advance = 0;  // ems
   };
-  struct Atlas {
-    int bakeSize = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<stbtt_packedchar> chars;  // one per slot
+  struct Item {
+    uint32_t cp = 0;    // '\n' marks a line end
+    Resolved r;
+  };
+  struct Cached {
+    int page = -1;                 // -1: no texture (no backend, or nothing to draw)
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas pixels
+    float xoff = 0, yoff = 0;      // pixels at the bake size, from the pen on the baseline
+    float width = 0, height = 0;   // pixels at the bake size; 0: nothing to draw
+  };
+  struct Shelf {
+    int y, height, x;
+  };
+  struct Page {
     TextureHandle texture;
+    std::vector<Shelf> shelves;
+    int nextY = 0;
+    uint64_t lastUse = 0;
+    std::vector<uint64_t> keys;  // glyphs living here
   };
   struct Line {
     size_t begin;
     size_t end;
-    float width;
+    float width;  // ems
   };
 
-  std::string name;
-  std::vector<uint8_t> data;
-  stbtt_fontinfo info{};
+  std::vector<std::shared_ptr<const FontFace>> faces;  // [0] is the primary
+  FallbackSource fallbackSource;
+  bool fallbacksLoaded = false;
   RenderBackend* backend = nullptr;
-  float ascent = 0, descent = 0, lineGap = 0;  // font units
-  std::vector<Glyph> glyphs;                   // one per slot
-  std::vector<Atlas> atlases;
-  std::vector<uint32_t> warned;
+  std::unordered_map<uint32_t, Resolved> resolved;
+  std::unordered_map<uint64_t, Cached> glyphs;
+  std::vector<Page> pages;
+  uint64_t useClock = 0;
+  uint64_t generation = 0;
+  uint64_t rasterised = 0;
+  uint64_t evictions = 0;
+  std::unordered_set<uint32_t> warned;
+  bool warnedFull = false;
 
   // Scratch, reused between calls so steady-state layout does not allocate.
   std::vector<uint32_t> codepoints;
-  std::vector<size_t> slots;
+  std::vector<Item> items;
   std::vector<Line> lines;
+  std::vector<uint8_t> alpha;
+  std::vector<uint8_t> rgba;
 
-  float Scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, pixelSize); }
+  const FontFace::Info& Primary() const { return *faces[0]->info_; }
 
-  size_t Resolve(uint32_t cp) {
-    size_t slot = SlotOf(cp);
-    if (slot != kNoSlot && glyphs[slot].index != 0) return slot;
-    if (std::find(warned.begin(), warned.end(), cp) == warned.end()) {
-      warned.push_back(cp);
-      Log::Warning(fmt::format("Font '{}': no glyph for U+{:04X}, drawn as '?'", name, cp));
+  Resolved Find(uint32_t cp) {
+    for (size_t f = 0; f < faces.size(); ++f) {
+      const int glyph = faces[f]->GlyphIndex(cp);
+      if (glyph == 0) continue;
+      const FontFace::Info& info = *faces[f]->info_;
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&info.font, glyph, &advance, &bearing);
+      return {static_cast<uint8_t>(f), glyph, static_cast<float>(advance) * info.emScale};
     }
-    return SlotOf(kReplacement);
+    return {0, 0, 0};
   }
 
-  // Codepoints to glyph slots; '\n' stays as kNoSlot to mark line ends, '\r' is dropped,
-  // tabs become spaces.
+  Resolved Resolve(uint32_t cp) {
+    if (auto it = resolved.find(cp); it != resolved.end()) return it->second;
+    Resolved r = Find(cp);
+    if (r.glyph == 0 && !fallbacksLoaded) {
+      fallbacksLoaded = true;
+      if (fallbackSource)
+        for (auto& face : fallbackSource())
+          if (face && faces.size() < 255) faces.push_back(std::move(face));
+      r = Find(cp);
+    }
+    if (r.glyph == 0 && cp != ' ') {
+      if (warned.insert(cp).second)
+        Log::Warning(fmt::format("Font '{}': no glyph for U+{:04X} in it or its fallbacks, drawn as '?'",
+                                 faces[0]->Name(), cp));
+      r = Find(kReplacement);
+    }
+    resolved.emplace(cp, r);
+    return r;
+  }
+
   void Prepare(std::string_view text) {
     DecodeUtf8(text, codepoints);
-    slots.clear();
+    items.clear();
     for (uint32_t cp : codepoints) {
       if (cp == '\r') continue;
-      if (cp == '\n') { slots.push_back(kNoSlot); continue; }
+      if (cp == '\n') {
+        items.push_back({'\n', {}});
+        continue;
+      }
       if (cp == '\t') cp = ' ';
-      slots.push_back(Resolve(cp));
+      items.push_back({cp, Resolve(cp)});
     }
   }
 
-  float Kern(size_t a, size_t b) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&info, glyphs[a].index, glyphs[b].index));
+  float Kern(const Item& a, const Item& b) const {
+    if (a.r.face != b.r.face) return 0;
+    const FontFace::Info& info = *faces[a.r.face]->info_;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&info.font, a.r.glyph, b.r.glyph)) * info.emScale;
   }
 
-  bool IsSpace(size_t slot) const { return slot == SlotOf(' '); }
+  static bool IsSpace(const Item& i) { return i.cp == ' '; }
+  bool BreakBefore(size_t i) const {
+    const uint32_t prev = items[i - 1].cp, cur = items[i].cp;
+    if (IsCjkPunctuation(cur)) return false;
+    return IsCjk(cur) || IsCjk(prev) || IsCjkPunctuation(prev);
+  }
 
-  // Width in font units of slots [begin, end) without trailing spaces.
+  // Width in ems of items [begin, end) without trailing spaces.
   float RangeWidth(size_t begin, size_t end) const {
-    while (end > begin && IsSpace(slots[end - 1])) --end;
+    while (end > begin && IsSpace(items[end - 1])) --end;
     float w = 0;
     for (size_t i = begin; i < end; ++i) {
-      w += glyphs[slots[i]].advance;
-      if (i + 1 < end) w += Kern(slots[i], slots[i + 1]);
+      w += items[i].r.advance;
+      if (i + 1 < end) w += Kern(items[i], items[i + 1]);
     }
     return w;
   }
 
-  // Splits the prepared text into lines; maxWidth in font units, <= 0 for no wrapping.
+  // Splits the prepared text into lines; maxWidth in ems, <= 0 for no wrapping.
   void BreakLines(float maxWidth) {
     lines.clear();
-    if (slots.empty()) return;
+    if (items.empty()) return;
     size_t begin = 0;
-    size_t lastSpace = kNoSlot;
+    size_t breakAt = kNone;  // where the current line could end
+    bool breakAtSpace = false;
     float pen = 0;
     const float limit = maxWidth * 1.0001f;
-    for (size_t i = 0; i < slots.size(); ++i) {
-      size_t s = slots[i];
-      if (s == kNoSlot) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
+      if (it.cp == '\n') {
         lines.push_back({begin, i, RangeWidth(begin, i)});
         begin = i + 1;
         pen = 0;
-        lastSpace = kNoSlot;
+        breakAt = kNone;
         continue;
       }
-      float advance = glyphs[s].advance + (i > begin ? Kern(slots[i - 1], s) : 0);
-      if (maxWidth > 0 && !IsSpace(s) && i > begin && pen + advance > limit) {
-        if (lastSpace != kNoSlot) {
-          lines.push_back({begin, lastSpace, RangeWidth(begin, lastSpace)});
-          begin = lastSpace + 1;
-          while (begin < i && IsSpace(slots[begin])) ++begin;
+      float advance = it.r.advance + (i > begin ? Kern(items[i - 1], it) : 0);
+      // Ideographs may break right before themselves, the glyph that overflows included.
+      if (i > begin && !IsSpace(it) && BreakBefore(i)) {
+        breakAt = i;
+        breakAtSpace = false;
+      }
+      if (maxWidth > 0 && !IsSpace(it) && i > begin && pen + advance > limit) {
+        if (breakAt != kNone && breakAt > begin) {
+          lines.push_back({begin, breakAt, RangeWidth(begin, breakAt)});
+          begin = breakAt + (breakAtSpace ? 1 : 0);
+          while (begin < i && IsSpace(items[begin])) ++begin;
         } else {
           // A word wider than the line: break inside it rather than run off the edge.
           lines.push_back({begin, i, RangeWidth(begin, i)});
           begin = i;
         }
-        lastSpace = kNoSlot;
+        breakAt = kNone;
         pen = begin < i ? RangeWidth(begin, i) : 0;
-        advance = glyphs[s].advance + (i > begin ? Kern(slots[i - 1], s) : 0);
+        advance = it.r.advance + (i > begin ? Kern(items[i - 1], it) : 0);
       }
-      if (IsSpace(s)) lastSpace = i;
+      if (IsSpace(it)) {
+        breakAt = i;
+        breakAtSpace = true;
+      }
       pen += advance;
     }
-    lines.push_back({begin, slots.size(), RangeWidth(begin, slots.size())});
+    lines.push_back({begin, items.size(), RangeWidth(begin, items.size())});
   }
 
-  float BlockHeight(float scale, float lineSpacing) const {
+  float BlockHeight(float pixelSize, float lineSpacing) const {
     if (lines.empty()) return 0;
-    float lineHeight = (ascent - descent + lineGap) * lineSpacing;
-    return (static_cast<float>(lines.size() - 1) * lineHeight + (ascent - descent)) * scale;
+    const FontFace::Info& p = Primary();
+    const float lineHeight = (p.ascent - p.descent + p.lineGap) * lineSpacing;
+    return (static_cast<float>(lines.size() - 1) * lineHeight + (p.ascent - p.descent)) * pixelSize;
   }
 
-  Atlas* AtlasFor(float pixelSize) {
-    int bake = BakeSizeFor(pixelSize);
-    for (Atlas& a : atlases)
-      if (a.bakeSize == bake) return &a;
-    return Bake(bake);
+  // ---- the atlas ----
+
+  static uint64_t Key(const Resolved& r, int bake) {
+    return (static_cast<uint64_t>(r.face) << 40) | (static_cast<uint64_t>(bake) << 32) | static_cast<uint32_t>(r.glyph);
   }
 
-  Atlas* Bake(int bakeSize) {
-    Atlas atlas;
-    atlas.bakeSize = bakeSize;
-    atlas.chars.resize(TotalSlots());
-    std::vector<stbtt_pack_range> ranges;
-    size_t offset = 0;
-    for (const CodepointRange& r : kRanges) {
-      stbtt_pack_range pr{};
-      pr.font_size = STBTT_POINT_SIZE(static_cast<float>(bakeSize));
-      pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-      pr.num_chars = static_cast<int>(r.count);
-      pr.chardata_for_range = atlas.chars.data() + offset;
-      ranges.push_back(pr);
-      offset += r.count;
-    }
-    std::vector<uint8_t> alpha;
-    bool packed = false;
-    // Smallest of a few power-of-two shapes that holds every glyph.
-    for (int side = 256; side <= 4096 && !packed; side *= 2) {
-      for (int h : {side / 2, side}) {
-        alpha.assign(static_cast<size_t>(side) * static_cast<size_t>(h), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), side, h, 0, 2, nullptr)) continue;
-        int ok = stbtt_PackFontRanges(&pc, data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-        stbtt_PackEnd(&pc);
-        if (ok) {
-          atlas.width = side;
-          atlas.height = h;
-          packed = true;
-          break;
-        }
+  Page* NewPage() {
+    if (pages.size() >= static_cast<size_t>(MAX_PAGES)) return nullptr;
+    rgba.assign(size_t{PAGE_SIZE} * PAGE_SIZE * 4, 0);
+    TextureHandle texture = backend->CreateTexture(PAGE_SIZE, PAGE_SIZE, rgba, {true, false});
+    if (!backend->IsValid(texture)) return nullptr;
+    pages.push_back({texture, {}, 0, 0, {}});
+    return &pages.back();
+  }
+
+  // Empties the least recently used page that the layout in progress has not used.
+  Page* Evict() {
+    Page* victim = nullptr;
+    for (Page& p : pages)
+      if (p.lastUse < useClock && (!victim || p.lastUse < victim->lastUse)) victim = &p;
+    if (!victim) return nullptr;
+    for (uint64_t key : victim->keys) glyphs.erase(key);
+    victim->keys.clear();
+    victim->shelves.clear();
+    victim->nextY = 0;
+    ++evictions;
+    ++generation;
+    return victim;
+  }
+
+  static bool Place(Page& p, int w, int h, int& x, int& y) {
+    for (Shelf& s : p.shelves) {
+      if (h <= s.height && h * 4 >= s.height * 3 - 4 && s.x + w <= PAGE_SIZE) {
+        x = s.x;
+        y = s.y;
+        s.x += w;
+        return true;
       }
     }
-    if (!packed) {
-      Log::Error(fmt::format("Font '{}': glyphs at size {} do not fit a 4096 atlas", name, bakeSize));
-      return nullptr;
+    if (p.nextY + h > PAGE_SIZE || w > PAGE_SIZE) return false;
+    p.shelves.push_back({p.nextY, h, w});
+    x = 0;
+    y = p.nextY;
+    p.nextY += h;
+    return true;
+  }
+
+  // Finds room for a w x h block: the newest page first, then a new page, then an emptied one.
+  int Allocate(int w, int h, int& x, int& y) {
+    if (!pages.empty() && Place(pages.back(), w, h, x, y)) return static_cast<int>(pages.size()) - 1;
+    for (size_t i = 0; i + 1 < pages.size(); ++i)
+      if (Place(pages[i], w, h, x, y)) return static_cast<int>(i);
+    if (Page* p = NewPage(); p && Place(*p, w, h, x, y)) return static_cast<int>(pages.size()) - 1;
+    if (Page* p = Evict(); p && Place(*p, w, h, x, y)) return static_cast<int>(p - pages.data());
+    return -1;
+  }
+
+  const Cached* Glyph(const Resolved& r, int bakeIndex) {
+    const uint64_t key = Key(r, bakeIndex);
+    if (auto it = glyphs.find(key); it != glyphs.end()) {
+      if (it->second.page >= 0) pages[static_cast<size_t>(it->second.page)].lastUse = useClock;
+      return &it->second;
     }
-    if (backend) {
-      std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-      for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
-      atlas.texture = backend->CreateTexture(atlas.width, atlas.height, rgba, {true, false});
+    const FontFace::Info& info = *faces[r.face]->info_;
+    const float scale = info.emScale * static_cast<float>(kBakeSizes[bakeIndex]);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info.font, r.glyph, scale, scale, &x0, &y0, &x1, &y1);
+    Cached c;
+    c.xoff = static_cast<float>(x0);
+    c.yoff = static_cast<float>(y0);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0) {
+      c.width = static_cast<float>(w);
+      c.height = static_cast<float>(h);
+      if (backend && !Rasterise(info, r.glyph, scale, w, h, key, c)) return nullptr;
     }
-    atlases.push_back(std::move(atlas));
-    return &atlases.back();
+    return &glyphs.emplace(key, c).first->second;
+  }
+
+  bool Rasterise(const FontFace::Info& info, int glyph, float scale, int w, int h, uint64_t key, Cached& c) {
+    const int bw = w + 2 * kPadding, bh = h + 2 * kPadding;
+    int x = 0, y = 0;
+    const int page = Allocate(bw, bh, x, y);
+    if (page < 0) {
+      if (!warnedFull) {
+        warnedFull = true;
+        Log::Warning(fmt::format("Font '{}': one text needs more glyphs than the atlas holds ({} pages of {}x{}); "
+                                 "the rest is not drawn",
+                                 faces[0]->Name(), MAX_PAGES, PAGE_SIZE, PAGE_SIZE));
+      }
+      return false;
+    }
+    alpha.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+    stbtt_MakeGlyphBitmap(&info.font, alpha.data() + bw * kPadding + kPadding, w, h, bw, scale, scale, glyph);
+    rgba.resize(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+      rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+      rgba[i * 4 + 3] = alpha[i];
+    }
+    Page& p = pages[static_cast<size_t>(page)];
+    backend->UpdateTexture(p.texture, x, y, bw, bh, rgba);
+    p.keys.push_back(key);
+    p.lastUse = useClock;
+    ++rasterised;
+    c.page = page;
+    c.x0 = static_cast<float>(x + kPadding);
+    c.y0 = static_cast<float>(y + kPadding);
+    c.x1 = c.x0 + static_cast<float>(w);
+    c.y1 = c.y0 + static_cast<float>(h);
+    return true;
   }
 };
 
@@ -264,7 +403,7 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Font::~Font() {
   if (impl_->backend)
-    for (auto& a : impl_->atlases) impl_->backend->DestroyTexture(a.texture);
+    for (auto& p : impl_->pages) impl_->backend->DestroyTexture(p.texture);
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, RenderBackend* backend) {
@@ -277,85 +416,79 @@ std::unique_ptr<Font> Font::Load(const std::string& path, RenderBackend* backend
   return FromMemory(std::move(bytes), path, backend);
 }
 
-std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name,
-                                       RenderBackend* backend) {
-  auto impl = std::make_unique<Impl>();
-  impl->name = name;
-  impl->data = std::move(ttf);
-  impl->backend = backend;
-  // stb_truetype trusts its input's offsets; refuse what is plainly not a font first.
-  int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    Log::Error(fmt::format("Font '{}': not a TrueType font", name));
+std::unique_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, const std::string& name, RenderBackend* backend) {
+  std::string error;
+  auto face = FontFace::FromMemory(std::move(ttf), name, error);
+  if (!face) {
+    Log::Error(fmt::format("Font '{}': {}", name, error));
     return nullptr;
   }
-  int a = 0, d = 0, g = 0;
-  stbtt_GetFontVMetrics(&impl->info, &a, &d, &g);
-  impl->ascent = static_cast<float>(a);
-  impl->descent = static_cast<float>(d);
-  impl->lineGap = static_cast<float>(g);
-  impl->glyphs.resize(TotalSlots());
-  size_t slot = 0;
-  for (const CodepointRange& r : kRanges) {
-    for (uint32_t cp = r.first; cp < r.first + r.count; ++cp, ++slot) {
-      Impl::Glyph& glyph = impl->glyphs[slot];
-      glyph.index = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
-      int advance = 0, bearing = 0;
-      stbtt_GetGlyphHMetrics(&impl->info, glyph.index, &advance, &bearing);
-      glyph.advance = static_cast<float>(advance);
-    }
-  }
+  return FromFace(std::move(face), backend);
+}
+
+std::unique_ptr<Font> Font::FromFace(std::shared_ptr<const FontFace> primary, RenderBackend* backend,
+                                     FallbackSource fallbacks) {
+  if (!primary) return nullptr;
   // The space and the replacement mark must exist: layout leans on both.
-  if (impl->glyphs[SlotOf(' ')].index == 0 && impl->glyphs[SlotOf(' ')].advance == 0) {
-    Log::Error(fmt::format("Font '{}': has no space character", name));
+  if (primary->GlyphIndex(kReplacement) == 0) {
+    Log::Error(fmt::format("Font '{}': has no '?' glyph", primary->Name()));
     return nullptr;
   }
-  if (impl->glyphs[SlotOf(kReplacement)].index == 0) {
-    Log::Error(fmt::format("Font '{}': has no '?' glyph", name));
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&primary->info_->font, primary->GlyphIndex(' '), &advance, &bearing);
+  if (primary->GlyphIndex(' ') == 0 && advance == 0) {
+    Log::Error(fmt::format("Font '{}': has no space character", primary->Name()));
     return nullptr;
   }
+  auto impl = std::make_unique<Impl>();
+  impl->faces.push_back(std::move(primary));
+  impl->fallbackSource = std::move(fallbacks);
+  impl->backend = backend;
   return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
-const std::string& Font::Name() const { return impl_->name; }
+const std::string& Font::Name() const { return impl_->faces[0]->Name(); }
 
-int Font::BakeSizeFor(float pixelSize) {
-  for (int s : kBakeSizes)
-    if (static_cast<float>(s) >= pixelSize) return s;
-  return kBakeSizes.back();
+int Font::BakeSizeFor(float pixelSize) { return kBakeSizes[BakeIndex(pixelSize)]; }
+
+uint64_t Font::Generation() const { return impl_->generation; }
+
+Font::AtlasStats Font::Stats() const {
+  AtlasStats s;
+  s.pages = impl_->pages.size();
+  s.glyphs = impl_->glyphs.size();
+  s.rasterised = impl_->rasterised;
+  s.evictions = impl_->evictions;
+  s.textureBytes = s.pages * PAGE_SIZE * PAGE_SIZE * 4;
+  return s;
 }
 
-TextureHandle Font::AtlasTexture(float pixelSize) {
-  Impl::Atlas* atlas = impl_->AtlasFor(pixelSize);
-  return atlas ? atlas->texture : TextureHandle{};
-}
-
-size_t Font::AtlasCount() const { return impl_->atlases.size(); }
+size_t Font::AtlasCount() const { return impl_->pages.size(); }
 
 float Font::LineHeight(float pixelSize) const {
-  return (impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(pixelSize);
+  const FontFace::Info& p = impl_->Primary();
+  return (p.ascent - p.descent + p.lineGap) * pixelSize;
 }
 
-float Font::Ascent(float pixelSize) const { return impl_->ascent * impl_->Scale(pixelSize); }
+float Font::Ascent(float pixelSize) const { return impl_->Primary().ascent * pixelSize; }
 
-bool Font::HasGlyph(uint32_t codepoint) const {
-  size_t slot = SlotOf(codepoint);
-  return slot != kNoSlot && impl_->glyphs[slot].index != 0;
+bool Font::HasGlyph(uint32_t codepoint) {
+  Impl::Resolved r = impl_->Resolve(codepoint);
+  return r.glyph != 0 && (impl_->faces[r.face]->GlyphIndex(codepoint) == r.glyph);
 }
 
 glm::vec2 Font::Measure(std::string_view text, float pixelSize, float wrapWidth, float lineSpacing) {
   Impl& m = *impl_;
-  float scale = m.Scale(pixelSize);
-  if (scale <= 0) return {0, 0};
+  if (!(pixelSize > 0)) return {0, 0};
   m.Prepare(text);
-  m.BreakLines(wrapWidth > 0 ? wrapWidth / scale : 0);
+  m.BreakLines(wrapWidth > 0 ? wrapWidth / pixelSize : 0);
   float widest = 0;
   for (const auto& line : m.lines) widest = std::max(widest, line.width);
-  return {widest * scale, m.BlockHeight(scale, lineSpacing)};
+  return {widest * pixelSize, m.BlockHeight(pixelSize, lineSpacing)};
 }
 
-float Font::FitSize(std::string_view text, const PixelRect& rect, bool wrap, float minSize,
-                    float maxSize, float lineSpacing) {
+float Font::FitSize(std::string_view text, const PixelRect& rect, bool wrap, float minSize, float maxSize,
+                    float lineSpacing) {
   for (float size = std::floor(maxSize); size > minSize; size -= 1) {
     glm::vec2 m = Measure(text, size, wrap ? rect.width : 0, lineSpacing);
     if (m.x <= rect.width && m.y <= rect.height) return size;
@@ -363,51 +496,52 @@ float Font::FitSize(std::string_view text, const PixelRect& rect, bool wrap, flo
   return minSize;
 }
 
-void Font::Layout(std::string_view text, const PixelRect& rect, const TextStyle& style,
-                  std::vector<UiQuad>& out) {
+void Font::Layout(std::string_view text, const PixelRect& rect, const TextStyle& style, std::vector<UiQuad>& out) {
   Impl& m = *impl_;
-  float scale = m.Scale(style.pixelSize);
-  if (scale <= 0 || text.empty()) return;
-  Impl::Atlas* atlas = m.AtlasFor(style.pixelSize);
-  if (!atlas) return;
+  const float size = style.pixelSize;
+  if (!(size > 0) || text.empty()) return;
+  ++m.useClock;
   m.Prepare(text);
-  m.BreakLines(style.wrap && rect.width > 0 ? rect.width / scale : 0);
+  m.BreakLines(style.wrap && rect.width > 0 ? rect.width / size : 0);
 
-  auto column = static_cast<int>(style.anchor) % 3;
-  auto row = static_cast<int>(style.anchor) / 3;
-  float blockHeight = m.BlockHeight(scale, style.lineSpacing);
+  const int bakeIndex = BakeIndex(size);
+  const float glyphScale = size / static_cast<float>(kBakeSizes[bakeIndex]);
+  const auto column = static_cast<int>(style.anchor) % 3;
+  const auto row = static_cast<int>(style.anchor) / 3;
+  const FontFace::Info& primary = m.Primary();
+  const float blockHeight = m.BlockHeight(size, style.lineSpacing);
   float top = rect.y;
   if (row == 1) top += (rect.height - blockHeight) / 2;
   if (row == 2) top += rect.height - blockHeight;
-  float lineStep = (m.ascent - m.descent + m.lineGap) * style.lineSpacing * scale;
-  float glyphScale = style.pixelSize / static_cast<float>(atlas->bakeSize);
-  float invW = 1.0f / static_cast<float>(atlas->width);
-  float invH = 1.0f / static_cast<float>(atlas->height);
+  const float lineStep = (primary.ascent - primary.descent + primary.lineGap) * style.lineSpacing * size;
+  constexpr float inv = 1.0f / static_cast<float>(PAGE_SIZE);
 
   for (size_t l = 0; l < m.lines.size(); ++l) {
     const Impl::Line& line = m.lines[l];
-    float width = line.width * scale;
+    const float width = line.width * size;
     float x = rect.x;
     if (column == 1) x += (rect.width - width) / 2;
     if (column == 2) x += rect.width - width;
     // Whole-pixel pen starts keep text crisp when drawn at its bake size.
-    float baseline = std::round(top + m.ascent * scale + static_cast<float>(l) * lineStep);
+    const float baseline = std::round(top + primary.ascent * size + static_cast<float>(l) * lineStep);
     float pen = std::round(x);
     for (size_t i = line.begin; i < line.end; ++i) {
-      size_t s = m.slots[i];
-      if (i > line.begin) pen += m.Kern(m.slots[i - 1], s) * scale;
-      const stbtt_packedchar& pc = atlas->chars[s];
-      if (pc.x1 > pc.x0 && pc.y1 > pc.y0) {
+      const Impl::Item& item = m.items[i];
+      if (i > line.begin) pen += m.Kern(m.items[i - 1], item) * size;
+      const Impl::Cached* g = item.cp == ' ' ? nullptr : m.Glyph(item.r, bakeIndex);
+      if (g && g->width > 0) {
         UiQuad q;
-        float gx = std::round(pen + pc.xoff * glyphScale);
-        float gy = baseline + std::round(pc.yoff * glyphScale);
-        q.rect = {gx, gy, (pc.xoff2 - pc.xoff) * glyphScale, (pc.yoff2 - pc.yoff) * glyphScale};
-        q.uv = {pc.x0 * invW, pc.y0 * invH, pc.x1 * invW, pc.y1 * invH};
+        const float gx = std::round(pen + g->xoff * glyphScale);
+        const float gy = baseline + std::round(g->yoff * glyphScale);
+        q.rect = {gx, gy, g->width * glyphScale, g->height * glyphScale};
         q.color = style.color;
-        q.texture = atlas->texture;
+        if (g->page >= 0) {
+          q.uv = {g->x0 * inv, g->y0 * inv, g->x1 * inv, g->y1 * inv};
+          q.texture = m.pages[static_cast<size_t>(g->page)].texture;
+        }
         out.push_back(q);
       }
-      pen += m.glyphs[s].advance * scale;
+      pen += item.r.advance * size;
     }
   }
 }
@@ -418,8 +552,8 @@ std::vector<UiQuad> Font::Layout(std::string_view text, const PixelRect& rect, c
   return out;
 }
 
-std::vector<UiQuad> Font::Layout(std::string_view text, float pixelSize, const PixelRect& rect,
-                                 TextAnchor anchor, bool wrap, Color color) {
+std::vector<UiQuad> Font::Layout(std::string_view text, float pixelSize, const PixelRect& rect, TextAnchor anchor,
+                                 bool wrap, Color color) {
   TextStyle style;
   style.pixelSize = pixelSize;
   style.anchor = anchor;

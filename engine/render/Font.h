@@ -1,15 +1,33 @@
 #pragma once
-// A TrueType font laid out into UI quads. Glyphs are baked into atlas textures, one per
-// size bucket (see BakeSizeFor) on first use; a quad drawn at another size scales its
-// bucket's glyphs. Baked: printable ASCII, Latin-1, Latin Extended-A, Cyrillic, general
-// punctuation (dashes, quotes, ellipsis) and the euro, ruble and trade mark signs; any
-// other character is drawn as '?' (warned once per character).
+// TrueType text laid out into UI quads.
 //
-// Sizes are em sizes in pixels, as font sizes usually are. A Font keeps a pointer to
-// the backend its atlases live in; the backend must outlive it. Without a backend the
-// font still measures and lays out, and its quads name no texture.
-// Not thread-safe: layout reuses scratch buffers.
+// A FontFace is one font file's bytes, parsed once and shared: the asset keeps it and
+// every Font made from it (one per renderer, one for layout without a renderer)
+// points at the same bytes.
+//
+// A Font draws from a primary face and, for the code points the primary lacks, from
+// fallback faces (a CJK font, say), asked for only when the first such code point
+// shows up. Glyphs are rasterised on demand, the first time a (face, glyph, size
+// bucket) is drawn, into atlas pages of PAGE_SIZE x PAGE_SIZE. At most MAX_PAGES
+// pages exist per Font; when they are full the least recently used page is emptied
+// and reused (its glyphs are rasterised again when next drawn), so the atlas never
+// holds more than MAX_PAGES * PAGE_SIZE^2 RGBA texels (ATLAS_BYTE_LIMIT, 8 MiB) in its
+// renderer. A page used by the layout in progress is never emptied; a single text
+// that needs more than the whole atlas draws what fits and warns. Each emptying
+// bumps Generation(), so callers that keep quads know to lay out again.
+//
+// Code points that no face has are drawn as the primary's '?' (warned once each).
+// Lines break at '\n', at spaces and, for Chinese and Japanese text, between
+// any two ideographs or kana. No shaping: scripts that need it (Arabic, the Indic
+// scripts) and right-to-left text come out as isolated glyphs left to right.
+//
+// Sizes are em sizes in pixels. A Font keeps a pointer to the backend its pages live
+// in; the backend must outlive it. Without a backend the font measures and lays out
+// from glyph boxes alone (nothing is rasterised) and its quads name no texture.
+// Not thread-safe: layout reuses scratch buffers; laying out text whose glyphs are
+// all cached allocates nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,13 +59,47 @@ struct TextStyle {
   float lineSpacing = 1;   // multiplies the font's line height
 };
 
+class FontFace {
+ public:
+  /// nullptr and `error` when the bytes are not a font stb_truetype can read.
+  static std::shared_ptr<const FontFace> FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  const std::string& Name() const { return name_; }
+  /// The glyph of a code point; 0 when the face has none.
+  int GlyphIndex(uint32_t codepoint) const;
+  /// The size of the file in memory (its one copy).
+  size_t ByteSize() const { return bytes_.size(); }
+
+ private:
+  friend class Font;
+  FontFace() = default;
+  struct Info;
+  std::string name_;
+  std::vector<uint8_t> bytes_;
+  std::unique_ptr<Info> info_;
+};
+
 class Font {
  public:
+  static constexpr int PAGE_SIZE = 512;
+  static constexpr int MAX_PAGES = 8;
+  static constexpr size_t ATLAS_BYTE_LIMIT = size_t{MAX_PAGES} * PAGE_SIZE * PAGE_SIZE * 4;
+
+  /// The fallback faces, in the order they are tried; asked for once, at the first
+  /// code point the primary lacks.
+  using FallbackSource = std::function<std::vector<std::shared_ptr<const FontFace>>()>;
+
   /// Reads a .ttf file; nullptr (and a logged error naming the path) when it cannot.
   static std::unique_ptr<Font> Load(const std::string& path, RenderBackend* backend = nullptr);
   /// `name` names the font in log messages.
   static std::unique_ptr<Font> FromMemory(std::vector<uint8_t> ttf, const std::string& name,
                                           RenderBackend* backend = nullptr);
+  /// Over a face already loaded (shared, not copied). Null face: nullptr.
+  static std::unique_ptr<Font> FromFace(std::shared_ptr<const FontFace> primary, RenderBackend* backend = nullptr,
+                                        FallbackSource fallbacks = {});
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -72,17 +124,27 @@ class Font {
   float FitSize(std::string_view text, const PixelRect& rect, bool wrap, float minSize,
                 float maxSize, float lineSpacing = 1);
 
-  /// Distance between baselines, and the ascent above the baseline, at a size.
+  /// Distance between baselines, and the ascent above the baseline, at a size (the
+  /// primary face's).
   float LineHeight(float pixelSize) const;
   float Ascent(float pixelSize) const;
-  /// True when the character is baked and the font has a glyph for it.
-  bool HasGlyph(uint32_t codepoint) const;
+  /// True when the primary face or a fallback has a glyph for the code point.
+  bool HasGlyph(uint32_t codepoint);
 
-  /// The atlas size a requested size is drawn from.
+  /// The size glyphs of a requested size are rasterised at.
   static int BakeSizeFor(float pixelSize);
-  /// The atlas texture of a size bucket (baked on demand); none without a backend.
-  TextureHandle AtlasTexture(float pixelSize);
-  /// The number of atlases baked so far.
+  /// Changes whenever a page is emptied for reuse (quads laid out before may be stale).
+  uint64_t Generation() const;
+
+  struct AtlasStats {
+    size_t pages = 0;          // pages in the backend now
+    size_t glyphs = 0;         // glyphs cached now
+    uint64_t rasterised = 0;   // glyphs rasterised so far
+    uint64_t evictions = 0;    // pages emptied for reuse so far
+    size_t textureBytes = 0;   // bytes of the pages in the backend (RGBA8)
+  };
+  AtlasStats Stats() const;
+  /// The number of pages made so far.
   size_t AtlasCount() const;
 
  private:

@@ -29,6 +29,19 @@ TextureHandle NullRenderBackend::CreateTexture(int width, int height, std::span<
   return {textures_.Insert({width, height, false})};
 }
 
+void NullRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int w, int h,
+                                      std::span<const uint8_t> rgba) {
+  const Texture* t = textures_.Get(texture.id);
+  if (!t) return;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->width || y + h > t->height ||
+      rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+    Log::Error(fmt::format("UpdateTexture: a {}x{} block at ({}, {}) with {} bytes does not fit a {}x{} texture", w, h,
+                           x, y, rgba.size(), t->width, t->height));
+    return;
+  }
+  ++textureUpdates_;
+}
+
 void NullRenderBackend::DestroyTexture(TextureHandle texture) {
   const Texture* t = textures_.Get(texture.id);
   if (t && t->ownedByTarget) {

@@ -31,6 +31,9 @@ class NullRenderBackend final : public RenderBackend {
 
   TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
                               const TextureOptions& options = {}) override;
+  void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> rgba) override;
+  /// Blocks written by UpdateTexture so far (tests count uploads).
+  size_t TextureUpdates() const { return textureUpdates_; }
   void DestroyTexture(TextureHandle texture) override;
   bool IsValid(TextureHandle texture) const override { return textures_.Get(texture.id) != nullptr; }
 
@@ -56,6 +59,7 @@ class NullRenderBackend final : public RenderBackend {
   const SceneView& LastView() const { return lastView_; }
 
  private:
+  size_t textureUpdates_ = 0;
   struct Mesh {
     size_t vertices = 0;
     size_t indices = 0;

@@ -40,6 +40,10 @@ class RenderBackend {
   /// An RGBA8 texture from `rgba` (width * height * 4 bytes, top row first).
   virtual TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
                                       const TextureOptions& options = {}) = 0;
+  /// Replaces the w x h block at (x, y) of a texture made by CreateTexture with `rgba`
+  /// (w * h * 4 bytes, top row first). A block outside the texture, or bytes of the
+  /// wrong size, is refused with a logged error.
+  virtual void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> rgba) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
   virtual bool IsValid(TextureHandle texture) const = 0;
 

@@ -279,7 +279,7 @@ void RenderModule::BuildSceneLists() {
     if (!font) continue;
     const glm::mat4 world = t->transform().localToWorldMatrix();
     const int layer = t->gameObject().layer();
-    for (const TextMesh::Glyph& g : t->Glyphs(*font, generation_)) {
+    for (const TextMesh::Glyph& g : t->Glyphs(*font, generation_ ^ (font->Generation() << 32))) {
       DrawItem item;
       item.mesh = MeshFor(PrimitiveType::Quad);
       item.model = world * glm::mat4(glm::vec4(g.size.x, 0, 0, 0), glm::vec4(0, g.size.y, 0, 0),

@@ -17,7 +17,8 @@ enum class WindowEventType {
   PointerUp,
   KeyDown,      // key: lower-case key name ("escape", "space", "a", "left", "return", "f1")
   KeyUp,
-  TextInput,    // text: UTF-8 typed by the user (input fields)
+  TextInput,    // text: UTF-8 committed by the keyboard or an input method
+  TextEditing,  // text: an input method's pre-edit (empty: composition over); cursor: its caret
 };
 
 struct WindowEvent {
@@ -28,6 +29,7 @@ struct WindowEvent {
   std::string key;
   bool repeat = false;  // KeyDown from a held key
   std::string text;
+  int cursor = 0;
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ TextureHandle BackendUiResources::SpriteTexture(const Sprite& sprite) {
 
 Font* BackendUiResources::FontFor(const FontAsset& font) {
   auto [it, inserted] = fonts_.try_emplace(Key(font));
-  if (inserted) it->second = Font::FromMemory(font.Bytes(), font.name, &backend_);
+  if (inserted) it->second = Font::FromFace(font.Face(), &backend_, font.Fallbacks());
   return it->second.get();
 }
 

@@ -12,17 +12,21 @@ void FontAsset::Describe(TypeBuilder<FontAsset>& t) { t.Base<ScriptableObject>()
 FontAsset::FontAsset() = default;
 FontAsset::~FontAsset() = default;
 
-std::unique_ptr<FontAsset> FontAsset::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error) {
-  auto font = Font::FromMemory(bytes, name, nullptr);
-  if (!font) {
-    error = "not a TrueType font that can be read";
-    return nullptr;
+Font* FontAsset::LayoutFont() {
+  if (!layoutTried_) {
+    layoutTried_ = true;
+    layout_ = Font::FromFace(face_, nullptr, fallbacks_);
   }
+  return layout_.get();
+}
+
+std::unique_ptr<FontAsset> FontAsset::FromBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error) {
+  auto face = FontFace::FromMemory(std::move(bytes), name, error);
+  if (!face) return nullptr;
   auto asset = std::make_unique<FontAsset>();
   asset->SetTypeInfo(&TypeOf<FontAsset>());
   asset->name = name;
-  asset->bytes_ = std::move(bytes);
-  asset->layout_ = std::move(font);
+  asset->face_ = std::move(face);
   return asset;
 }
 

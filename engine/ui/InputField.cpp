@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "engine/loop/Time.h"
 #include "engine/platform/Input.h"
@@ -9,15 +9,47 @@
 namespace engine {
 namespace {
 
-// Every key name that types a character, in the order a frame's keys are read.
-constexpr std::string_view kTyped =
-    "abcdefghijklmnopqrstuvwxyz0123456789-_.,:;/\\!?@#$%&*()+=[]{}<>'\"~^|`";
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-size_t Utf8Length(const std::string& s) {
+size_t Utf8Length(std::string_view s) {
   size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  for (char c : s) n += !IsContinuation(c);
   return n;
 }
+
+// Start of the character at or before `at`.
+size_t Boundary(const std::string& s, size_t at) {
+  at = std::min(at, s.size());
+  while (at > 0 && at < s.size() && IsContinuation(s[at])) --at;
+  return at;
+}
+
+size_t Previous(const std::string& s, size_t at) {
+  if (at == 0) return 0;
+  --at;
+  while (at > 0 && IsContinuation(s[at])) --at;
+  return at;
+}
+
+size_t Next(const std::string& s, size_t at) {
+  if (at >= s.size()) return s.size();
+  ++at;
+  while (at < s.size() && IsContinuation(s[at])) ++at;
+  return at;
+}
+
+// The stream from Input is valid UTF-8, so this only has to split it.
+uint32_t Decode(std::string_view s, size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+  uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+  for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+  const size_t start = i;
+  i = std::min(s.size(), start + len);
+  return cp;
+}
+
+bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -41,6 +73,9 @@ void InputField::ActivateInputField() {
   if (!isActiveAndEnabled() || !IsInteractable() || focused_) return;
   focused_ = true;
   caretTime_ = 0;
+  caret_ = anchor_ = text.size();
+  composing_.clear();
+  Input::Current().SetTextInputWanted(true);
   if (EventSystem* events = EventSystem::Current()) events->SetSelectedGameObject(&gameObject());
   ShowText();
 }
@@ -48,6 +83,8 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  composing_.clear();
+  Input::Current().SetTextInputWanted(false);
   if (EventSystem* events = EventSystem::Current(); events && events->currentSelectedGameObject() == &gameObject())
     events->SetSelectedGameObject(nullptr);
   ShowText();
@@ -56,7 +93,21 @@ void InputField::DeactivateInputField() {
 
 void InputField::SetTextWithoutNotify(std::string value) {
   text = std::move(value);
+  caret_ = anchor_ = text.size();
   ShowText();
+}
+
+size_t InputField::caretPosition() const { return std::min(caret_, text.size()); }
+size_t InputField::selectionAnchor() const { return std::min(anchor_, text.size()); }
+
+void InputField::Select(size_t anchor, size_t caret) {
+  anchor_ = Boundary(text, anchor);
+  caret_ = Boundary(text, caret);
+}
+
+std::string InputField::SelectedText() const {
+  const size_t a = std::min(caretPosition(), selectionAnchor()), b = std::max(caretPosition(), selectionAnchor());
+  return text.substr(a, b - a);
 }
 
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
@@ -67,29 +118,83 @@ void InputField::OnDisable() {
   Selectable::OnDisable();
 }
 
-bool InputField::Accepts(char c) const {
-  if (characterLimit > 0 && Utf8Length(text) >= static_cast<size_t>(characterLimit)) return false;
+// `at` is where the character would go, `characters` how many the text holds.
+bool InputField::Accepts(uint32_t c, size_t at, size_t characters) const {
+  if (characterLimit > 0 && characters >= static_cast<size_t>(characterLimit)) return false;
   switch (contentType) {
     case InputContentType::Standard: return true;
-    case InputContentType::IntegerNumber: return std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && text.empty());
+    case InputContentType::IntegerNumber: return IsDigit(c) || (c == '-' && at == 0 && text.find('-') == std::string::npos);
     case InputContentType::DecimalNumber:
-      return std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && text.empty()) ||
+      return IsDigit(c) || (c == '-' && at == 0 && text.find('-') == std::string::npos) ||
              (c == '.' && text.find('.') == std::string::npos);
   }
   return true;
 }
 
-void InputField::Type(char c) {
-  if (!Accepts(c)) return;
-  text.push_back(c);
-  onValueChanged.Invoke(text);
+void InputField::Clamp() {
+  caret_ = Boundary(text, caret_);
+  anchor_ = Boundary(text, anchor_);
+}
+
+bool InputField::EraseSelection() {
+  Clamp();
+  if (caret_ == anchor_) return false;
+  const size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+  text.erase(a, b - a);
+  caret_ = anchor_ = a;
+  return true;
+}
+
+void InputField::Insert(std::string_view utf8) {
+  bool changed = EraseSelection();
+  size_t characters = Utf8Length(text);
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    const uint32_t cp = Decode(utf8, i);
+    // A number field keeps its sign first: nothing goes in front of it.
+    if (contentType != InputContentType::Standard && caret_ == 0 && !text.empty() && text[0] == '-') continue;
+    if (!Accepts(cp, caret_, characters)) continue;
+    text.insert(caret_, utf8.substr(start, i - start));
+    caret_ += i - start;
+    ++characters;
+    changed = true;
+  }
+  anchor_ = caret_;
+  if (changed) Changed();
 }
 
 void InputField::Backspace() {
-  if (text.empty()) return;
-  size_t end = text.size() - 1;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // a whole UTF-8 character
-  text.erase(end);
+  if (!EraseSelection()) {
+    if (caret_ == 0) return;
+    const size_t from = Previous(text, caret_);
+    text.erase(from, caret_ - from);
+    caret_ = anchor_ = from;
+  }
+  Changed();
+}
+
+void InputField::DeleteForward() {
+  if (!EraseSelection()) {
+    if (caret_ >= text.size()) return;
+    text.erase(caret_, Next(text, caret_) - caret_);
+  }
+  Changed();
+}
+
+void InputField::Move(int direction, bool toEnd, bool extend) {
+  Clamp();
+  if (!extend && caret_ != anchor_ && !toEnd) {
+    // Arrows without Shift first collapse the selection onto its side.
+    caret_ = anchor_ = direction < 0 ? std::min(caret_, anchor_) : std::max(caret_, anchor_);
+    return;
+  }
+  if (toEnd) caret_ = direction < 0 ? 0 : text.size();
+  else caret_ = direction < 0 ? Previous(text, caret_) : Next(text, caret_);
+  if (!extend) anchor_ = caret_;
+}
+
+void InputField::Changed() {
+  caretTime_ = 0;
   onValueChanged.Invoke(text);
 }
 
@@ -102,19 +207,22 @@ void InputField::Update() {
     DeactivateInputField();
     return;
   }
+  Clamp();
   const bool shift = input.GetKey("shift") || input.GetKey("left shift") || input.GetKey("right shift");
-  char name[2] = {0, 0};
-  for (char c : kTyped) {
-    name[0] = c;
-    if (!input.GetKeyDown(name)) continue;
-    Type(shift && std::isalpha(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : c);
-    caretTime_ = 0;
+  const bool ctrl = input.GetKey("left ctrl") || input.GetKey("right ctrl") || input.GetKey("ctrl") ||
+                    input.GetKey("left gui") || input.GetKey("right gui");
+  if (ctrl && input.GetKeyDown("a")) {
+    anchor_ = 0;
+    caret_ = text.size();
   }
-  if (input.GetKeyDown("space")) Type(' ');
-  if (input.GetKeyDown("backspace")) {
-    Backspace();
-    caretTime_ = 0;
-  }
+  if (!input.InputString().empty()) Insert(input.InputString());
+  composing_ = input.CompositionString();
+  if (input.GetKeyDown("backspace")) Backspace();
+  if (input.GetKeyDown("delete")) DeleteForward();
+  if (input.GetKeyDown("left")) Move(-1, false, shift);
+  if (input.GetKeyDown("right")) Move(1, false, shift);
+  if (input.GetKeyDown("home")) Move(-1, true, shift);
+  if (input.GetKeyDown("end")) Move(1, true, shift);
   if (input.GetKeyDown("return") || input.GetKeyDown("enter") || input.GetKeyDown("keypad enter")) DeactivateInputField();
 }
 
@@ -122,8 +230,21 @@ void InputField::LateUpdate() { ShowText(); }
 
 void InputField::ShowText() {
   if (Text* shown = textComponent.Get()) {
-    const bool caret = focused_ && static_cast<int>(caretTime_ / 0.5f) % 2 == 0;
-    shown->text = caret ? text + "|" : text;
+    if (!focused_) {
+      if (shown->text != text) shown->text = text;
+    } else {
+      Clamp();
+      const bool caretOn = static_cast<int>(caretTime_ / 0.5f) % 2 == 0;
+      const size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+      std::string view;
+      view.reserve(text.size() + composing_.size() + 2);
+      if (a != b) {
+        view.append(text, 0, a).append("[").append(text, a, b - a).append("]").append(text, b);
+      } else {
+        view.append(text, 0, a).append(composing_).append(caretOn ? "|" : "").append(text, a);
+      }
+      if (shown->text != view) shown->text = std::move(view);
+    }
   }
   if (Graphic* hint = placeholder.Get(); hint && hint->enabled() != text.empty()) hint->SetEnabled(text.empty());
 }

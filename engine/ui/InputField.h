@@ -1,14 +1,22 @@
 #pragma once
 // A one-line text entry. A click focuses it (it becomes the event system's selected
-// object); while focused it reads the Input's keys each frame: single-character key
-// names type that character (letters in upper case while a Shift key is held), "Space"
-// a space, "Backspace" removes the last character, "Return" (or "Enter") ends the
-// edit. A press outside it ends the edit too; ending raises onEndEdit with the text.
-// The text component shows the text (with a blinking caret while focused); the
-// placeholder shows while the text is empty.
+// object); while focused it takes the Input's typed-text stream, so what arrives is
+// exactly what was typed ("Test" stays "Test", an input method's "日本語" arrives
+// whole), and edits with keys:
 //
-// Keys are polled, not queued: characters typed within one frame come out in a fixed
-// order, and case comes from Shift because the Input compares key names without case.
+// - Left / Right move the caret by one character, Home / End to either end; with a
+//   Shift key held they grow or shrink the selection instead.
+// - Ctrl+A (or Cmd+A) selects everything.
+// - Backspace removes the selection, else the character before the caret; Delete the
+//   selection, else the character after it. Typed text replaces the selection.
+// - Return (or Enter) ends the edit; so does a press outside it. Ending raises
+//   onEndEdit with the text.
+//
+// The caret and the selection are byte offsets at character boundaries of `text`;
+// code that sets `text` directly keeps the caret where it still fits. The text component
+// shows the text with the input method's pre-edit at the caret and a blinking caret
+// mark while focused (the selection's ends are drawn as brackets: the label draws
+// one colour); the placeholder shows while the text is empty.
 #include <string>
 
 #include "engine/events/Event.h"
@@ -38,6 +46,15 @@ class InputField final : public Selectable, public IPointerClickHandler, public 
   void DeactivateInputField();
   void SetTextWithoutNotify(std::string value);
 
+  /// Caret and selection, byte offsets into `text`; the selection is [min, max) of the two.
+  size_t caretPosition() const;
+  size_t selectionAnchor() const;
+  /// Puts the caret (and the selection's other end) at the nearest character boundary.
+  void Select(size_t anchor, size_t caret);
+  std::string SelectedText() const;
+  /// Types `utf8` at the caret as the text stream does (filtered by content type and limit).
+  void Insert(std::string_view utf8);
+
   void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
@@ -45,12 +62,19 @@ class InputField final : public Selectable, public IPointerClickHandler, public 
   void OnDeselect() override;
 
  private:
-  bool Accepts(char c) const;
-  void Type(char c);
+  bool Accepts(uint32_t codepoint, size_t at, size_t characters) const;
+  void Clamp();
+  bool EraseSelection();
   void Backspace();
+  void DeleteForward();
+  void Move(int direction, bool toEnd, bool extend);
+  void Changed();
   void ShowText();
   bool focused_ = false;
   float caretTime_ = 0;
+  size_t caret_ = 0;
+  size_t anchor_ = 0;
+  std::string composing_;  // the input method's pre-edit, shown at the caret
 };
 
 }  // namespace engine

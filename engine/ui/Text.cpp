@@ -40,7 +40,7 @@ void Text::BuildQuads(const UiDrawContext& ctx, std::vector<UiQuad>& out) {
   style.lineSpacing = lineSpacing;
 
   Layout& l = layout_;
-  const TextureHandle atlas = f->AtlasTexture(style.pixelSize);
+  const uint64_t atlas = f->Generation();
   const bool same = l.atlas == atlas && l.font == f && l.text == text && l.pixelSize == style.pixelSize && l.width == ctx.rect.width &&
                     l.height == ctx.rect.height && l.anchor == alignment && l.wrap == wrap &&
                     l.lineSpacing == lineSpacing;

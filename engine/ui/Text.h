@@ -42,7 +42,7 @@ class Text final : public Graphic {
     bool wrap = false;
     float lineSpacing = 1;
     Color color{0.f};
-    TextureHandle atlas;  // a new font or backend never matches an old layout
+    uint64_t atlas = ~uint64_t{0};  // the font's atlas generation: emptied pages mean a new layout
   };
   Layout layout_;
   std::vector<UiQuad> quads_;

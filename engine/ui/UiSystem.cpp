@@ -212,12 +212,28 @@ FontAsset* UiSystem::DefaultFont() {
   return defaultFont_;
 }
 
+// Every UI font falls back on the shipped fonts for scripts it lacks (the CJK one
+// today). Loaded on first need, through the run's asset database.
+Font::FallbackSource UiSystem::FallbackFaces() {
+  return [] {
+    std::vector<std::shared_ptr<const FontFace>> faces;
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt || !rt->HasAssets()) return faces;
+    for (const char* path : kFallbackFonts) {
+      if (!rt->Assets().Exists(path)) continue;
+      if (auto* fallback = rt->Assets().Load<FontAsset>(path)) faces.push_back(fallback->Face());
+    }
+    return faces;
+  };
+}
+
 Font* UiSystem::FontFor(FontAsset* font) {
   FontAsset* asset = font ? font : DefaultFont();
   if (!asset) return nullptr;
+  if (!asset->Fallbacks()) asset->SetFallbacks(FallbackFaces());
   if (resources_)
     if (Font* f = resources_->FontFor(*asset)) return f;
-  return &asset->LayoutFont();
+  return asset->LayoutFont();
 }
 
 // ---- frame ----

@@ -13,6 +13,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/object/Runtime.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/UiQuad.h"
 #include "engine/ui/EventSystem.h"
@@ -69,6 +70,9 @@ class UiSystem final : public RuntimeModule {
   Font* FontFor(FontAsset* font);
   /// DejaVuSans from the asset database (fonts/DejaVuSans), loaded on first use.
   FontAsset* DefaultFont();
+  /// The fonts every UI font falls back on, in order.
+  static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull"};
+  static Font::FallbackSource FallbackFaces();
 
   /// Joysticks follow their finger each frame from here (see Joystick).
   void AddJoystick(Joystick& joystick);

@@ -2,12 +2,18 @@
 
 #include "ads/AdsEnums.h"
 #include "ads/AdsEventParams.h"
+#include "ads/AppLovinMaxAdsReloader.h"
+#include "ads/IronSourceAdsReloader.h"
+#include "ads/MopubAdsManager.h"
 
 namespace Vantor::AppSDK::Services::Ads {
 
 void RegisterAdsTypes() {
   RegisterAdsEnums();
   engine::TypeOf<AdsEventParams>();
+  engine::TypeOf<AppLovinMaxAdsReloader>();
+  engine::TypeOf<IronSourceAdsReloader>();
+  engine::TypeOf<MopubAdsManager>();
 }
 
 }  // namespace Vantor::AppSDK::Services::Ads

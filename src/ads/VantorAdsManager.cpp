@@ -9,6 +9,8 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Application.h"
 #include "services/VantorAnalytics.h"
+#include "services/VantorSDKHelper.h"
+#include "ads/IronSourceAdsManager.h"
 
 namespace Vantor::AppSDK::Services::Ads {
 
@@ -60,9 +62,6 @@ AdsProviderAdapter* AdapterFor(AdsProvider provider) {
   return it == s.adapters.end() ? nullptr : it->second.get();
 }
 
-bool Online() {
-  return engine::Application::Current().InternetReachability() != engine::NetworkReachability::NotReachable;
-}
 
 }  // namespace
 
@@ -217,7 +216,7 @@ void VantorAdsManager::InvokeAdsEvent(AdsEventType adsEventType, AdsType adsType
   params.AdType = adsType;
   params.Placement = placement;
   params.Result = adsStatus;
-  params.Connection = Online();
+  params.Connection = Casual::SDK::VantorSDKHelper::GetInternetConnectionStatus();
   const std::string message = "Critical error invoke " + ToString(adsEventType);
   // A throwing listener ends this invocation (the rest are not called); play goes on.
   try {
@@ -230,6 +229,7 @@ void VantorAdsManager::InvokeAdsEvent(AdsEventType adsEventType, AdsType adsType
 }
 
 void VantorAdsManager::HandleApplicationPause(bool pauseStatus) {
+  if (!IronSourceAdsManager::Initialized()) return;
   if (AdsProviderAdapter* adapter = GetAdapter(AdsProvider::IronSource)) adapter->ApplicationOnPaused(pauseStatus);
 }
 

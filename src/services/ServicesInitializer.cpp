@@ -7,6 +7,8 @@
 #include "engine/platform/Application.h"
 #include "services/SceneLoaderCanvas.h"
 #include "services/VantorAbTestManager.h"
+#include "services/VantorLocalization.h"
+#include "ads/MediationAds.h"
 
 namespace Vantor::AppSDK::Services {
 
@@ -44,10 +46,14 @@ void ServicesInitializer::OnAwake() {
     engine::Log::Error(
         "ServicesInitializer: no settings: '_settings' is empty and there is no \"VantorSettings\" resource; "
         "logs stay on, the frame rate is left alone and no cohort can be chosen");
-    return;
+  } else {
+    SdkLogger::SetEnabledLogs(settings->LogsIsEnabled);
+    SetupTargetFrameRate();
   }
-  SdkLogger::SetEnabledLogs(settings->LogsIsEnabled);
-  SetupTargetFrameRate();
+  Casual::SDK::VantorLocalization::Initialize([](const std::string& language) {
+    SdkLogger::Info("Vantor localization loaded. Device lang -> " + language);
+  });
+  if (settings) Ads::StartMediationAds(*settings);
 }
 
 void ServicesInitializer::SetupTargetFrameRate() {

@@ -4,6 +4,7 @@
 #include "services/CohortData.h"
 #include "services/LevelInfo.h"
 #include "services/SceneLoaderCanvas.h"
+#include "services/LocalizationController.h"
 #include "services/ServicesInitializer.h"
 #include "services/SkinInfo.h"
 #include "services/VantorSettings.h"
@@ -16,6 +17,8 @@ void RegisterServicesTypes() {
   engine::TypeOf<VantorSettings>();
   engine::TypeOf<ServicesInitializer>();
   engine::TypeOf<SceneLoaderCanvas>();
+  engine::TypeOf<Casual::SDK::LocalizationUIEntity>();
+  engine::TypeOf<Casual::SDK::LocalizationController>();
   engine::TypeOf<LevelInfo>();
   engine::TypeOf<SkinInfo>();
 }

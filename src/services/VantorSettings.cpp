@@ -86,6 +86,11 @@ void VantorSettings::Describe(engine::TypeBuilder<VantorSettings>& t) {
   t.Field("BannerRetryFrequency", &S::BannerRetryFrequency);
   t.Field("InterstitialRetryFrequency", &S::InterstitialRetryFrequency);
   t.Field("FakeEditorAdsEnabled", &S::FakeEditorAdsEnabled);
+  t.Field("ApplovinMaxSdkKey", &S::ApplovinMaxSdkKey);
+  t.Field("ApplovinMaxIsDebug", &S::ApplovinMaxIsDebug);
+  t.Field("ApplovinMaxRewardedAdUnitId", &S::ApplovinMaxRewardedAdUnitId);
+  t.Field("ApplovinMaxInterstitialAdUnitId", &S::ApplovinMaxInterstitialAdUnitId);
+  t.Field("ApplovinMaxBannerAdUnitId", &S::ApplovinMaxBannerAdUnitId);
   t.Field("AdjustInitOnAwake", &S::AdjustInitOnAwake);
   t.Field("AdjustAppTokenIos", &S::AdjustAppTokenIos);
   t.Field("AdjustAppTokenAndroid", &S::AdjustAppTokenAndroid);

@@ -3,7 +3,8 @@
 // by the name "VantorSettings"): project identity, logging, frame rate, scenes,
 // the A/B cohorts and the keys of the outside services. Read-only at run time.
 //
-// This edition reads LogsIsEnabled, OverrideTargetFrameRateAndroid,
+// This edition reads LogsIsEnabled, OverrideTargetFrameRateAndroid, the ad
+// providers' keys and retry intervals,
 // TargetFrameRateAndroid, PreloaderSceneEnabled and Cohorts; the rest is carried
 // for the outside services, which are not started in this build.
 #include <string>
@@ -56,6 +57,13 @@ class VantorSettings : public engine::ScriptableObject {
   std::string Dev2DevAndroidSecret;
   bool GameAnalyticsInitOnStart = false;
   bool GameAnalyticsABTestingEnabled = false;
+  // AppLovin MAX: the SDK key is a secret of the account; it stays in settings and
+  // is never logged.
+  std::string ApplovinMaxSdkKey;
+  bool ApplovinMaxIsDebug = false;
+  std::string ApplovinMaxRewardedAdUnitId;
+  std::string ApplovinMaxInterstitialAdUnitId;
+  std::string ApplovinMaxBannerAdUnitId;
   std::string AdMobIdAndroid;
   std::string AdMobIdIos;
   float BannerRetryFrequency = 0;

@@ -24,6 +24,10 @@ class RecordingRenderBackend final : public engine::RenderBackend {
                                       const engine::TextureOptions& options = {}) override {
     return inner.CreateTexture(width, height, rgba, options);
   }
+  void UpdateTexture(engine::TextureHandle texture, int x, int y, int w, int h,
+                     std::span<const uint8_t> rgba) override {
+    inner.UpdateTexture(texture, x, y, w, h, rgba);
+  }
   void DestroyTexture(engine::TextureHandle texture) override { inner.DestroyTexture(texture); }
   bool IsValid(engine::TextureHandle texture) const override { return inner.IsValid(texture); }
   engine::RenderTextureHandle CreateRenderTexture(int width, int height) override {

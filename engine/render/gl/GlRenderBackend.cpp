@@ -732,6 +732,21 @@ TextureHandle GlRenderBackend::CreateTexture(int width, int height, std::span<co
   return {impl_->textures.Insert({name, width, height, false})};
 }
 
+// The glyph atlas writes its glyphs with this, a block at a time.
+void GlRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int w, int h, std::span<const uint8_t> rgba) {
+  Impl::Texture* t = impl_->textures.Get(handle.id);
+  if (!t) return;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->width || y + h > t->height ||
+      rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+    Log::Error(fmt::format("UpdateTexture: a {}x{} block at ({}, {}) with {} bytes does not fit a {}x{} texture", w, h,
+                           x, y, rgba.size(), t->width, t->height));
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
 void GlRenderBackend::DestroyTexture(TextureHandle handle) {
   Impl::Texture* t = impl_->textures.Get(handle.id);
   if (!t) return;

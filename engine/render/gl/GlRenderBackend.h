@@ -40,6 +40,7 @@ class GlRenderBackend final : public RenderBackend {
 
   TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
                               const TextureOptions& options = {}) override;
+  void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> rgba) override;
   void DestroyTexture(TextureHandle texture) override;
   bool IsValid(TextureHandle texture) const override;
 

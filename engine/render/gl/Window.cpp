@@ -80,6 +80,26 @@ Window::~Window() {
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_)); }
 
+void Window::SetTextInput(bool on) {
+  if (textInput_ == static_cast<int>(on)) return;
+  textInput_ = on;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+std::vector<std::string> Window::PreferredLocales() {
+  std::vector<std::string> out;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return out;
+  for (SDL_Locale* l = locales; l->language; ++l) {
+    std::string code = l->language;
+    if (l->country) code += std::string("_") + l->country;
+    out.push_back(std::move(code));
+  }
+  SDL_free(locales);
+  return out;
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(Sdl(window_)); }
 
 void Window::SetTitle(std::string_view title) {
@@ -177,6 +197,11 @@ void Window::Translate(const void* sdlEvent, const std::function<void(const Wind
     case SDL_TEXTINPUT:
       out.type = WindowEventType::TextInput;
       out.text = e.text.text;
+      break;
+    case SDL_TEXTEDITING:
+      out.type = WindowEventType::TextEditing;
+      out.text = e.edit.text;
+      out.cursor = e.edit.start;
       break;
     default:
       return;

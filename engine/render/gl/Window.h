@@ -36,6 +36,12 @@ class Window {
   void Swap();
   void SetTitle(std::string_view title);
   void MakeCurrent();
+  /// Starts or stops the platform's text input (input method, on-screen keyboard);
+  /// calls that change nothing are skipped.
+  void SetTextInput(bool on);
+  /// The user's preferred languages, most wanted first, as locale codes ("de_DE",
+  /// "ja"); empty when the platform says nothing.
+  static std::vector<std::string> PreferredLocales();
 
   glm::ivec2 Size() const;          // window pixels
   glm::ivec2 DrawableSize() const;  // framebuffer pixels
@@ -50,6 +56,7 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   bool hidden_ = false;
   bool mouseDown_ = false;
+  int textInput_ = -1;  // -1: not set by us yet
   // Pointer ids held by fingers: index = pointer id, value = SDL finger id (-1: free).
   std::vector<long long> fingers_;
 };

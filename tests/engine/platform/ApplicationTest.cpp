@@ -85,6 +85,20 @@ TEST_F(ApplicationTest, TheEnvironmentIsReadInPosixOrder) {
   EXPECT_EQ(Application().SystemLanguage(), "Russian");
 }
 
+TEST_F(ApplicationTest, ThePlatformsPreferredLocalesCountWhenTheEnvironmentNamesNoLanguage) {
+  ScopedEnv env;
+  env.Set("LC_ALL", nullptr);
+  env.Set("LC_MESSAGES", nullptr);
+  env.Set("LANG", "C.UTF-8");
+  Application::SetPlatformLocales({"eo", "ja_JP", "de"});
+  EXPECT_EQ(Application().SystemLanguage(), "Japanese") << "the first one we have a name for";
+  env.Set("LANG", "ko_KR.UTF-8");
+  EXPECT_EQ(Application().SystemLanguage(), "Korean") << "a chosen locale comes first";
+  Application::SetPlatformLocales({});
+  env.Set("LANG", "C");
+  EXPECT_EQ(Application().SystemLanguage(), "English");
+}
+
 TEST_F(ApplicationTest, TheLanguageOverrideTakesANameOrACode) {
   ScopedEnv env;
   env.Set("LC_ALL", "en_GB.UTF-8");

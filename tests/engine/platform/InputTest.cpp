@@ -192,6 +192,57 @@ TEST(InputTest, KeysAreHeldPressedAndReleasedByCaseFreeName) {
   EXPECT_FALSE(in.GetKey("b"));
 }
 
+TEST(InputTest, TypedTextIsAStreamInTypingOrderWithItsCaseAndComposition) {
+  Input in;
+  in.TypeText("Te");
+  in.TypeText("st");
+  in.KeyDown("Backspace");
+  in.KeyUp("Backspace");  // pressed this frame: released next, and what follows waits
+  in.TypeText("!");
+  in.BeginFrame();
+  EXPECT_EQ(in.InputString(), "Test") << "case is the typist's, not the key name's";
+  EXPECT_TRUE(in.GetKeyDown("backspace"));
+  in.BeginFrame();
+  EXPECT_EQ(in.InputString(), "!") << "text after the key stays after it";
+  in.BeginFrame();
+  EXPECT_EQ(in.InputString(), "");
+
+  in.Compose("にほ", 2);
+  in.BeginFrame();
+  EXPECT_EQ(in.CompositionString(), "にほ");
+  EXPECT_EQ(in.CompositionCursor(), 2);
+  EXPECT_EQ(in.InputString(), "");
+  in.Compose("");
+  in.TypeText("日本");
+  in.BeginFrame();
+  EXPECT_EQ(in.CompositionString(), "");
+  EXPECT_EQ(in.InputString(), "日本");
+
+  in.Compose("ab");
+  in.FocusLost();
+  in.BeginFrame();
+  EXPECT_EQ(in.CompositionString(), "") << "the input method drops its pre-edit with the focus";
+}
+
+TEST(InputTest, TypedTextIsCleanedToPrintableUtf8) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain", "plain"},
+      {"a\nb\tc\x7f", "abc"},                          // control characters dropped
+      {"\xff" "ok", "\xEF\xBF\xBD" "ok"},              // a bad byte is U+FFFD
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // overlong '/'
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+      {"\xE6\x97", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // cut short
+      {"Привет 你好 😀", "Привет 你好 😀"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Input::CleanText(c.in), c.out) << c.in;
+  Input in;
+  in.TypeText("\n");
+  in.BeginFrame();
+  EXPECT_EQ(in.InputString(), "") << "nothing printable: nothing typed";
+}
+
 TEST(InputTest, GetTouchOutOfRangeIsAnEmptyTouchAndAnError) {
   Log log;
   log.Console().SetMinimum(LogLevel::Exception);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -114,39 +116,127 @@ TEST_F(FontTest, FitSizeFindsTheLargestSizeThatFits) {
   EXPECT_GT(font_->Measure(text, size + 1, rect.width).y, rect.height);
 }
 
-TEST_F(FontTest, CyrillicIsBakedAndOtherCharactersBecomeQuestionMarks) {
-  EXPECT_TRUE(font_->HasGlyph(0x416));  // Ж
-  EXPECT_TRUE(font_->HasGlyph(0xE9));   // é
-  auto cyrillic = font_->Layout("Жук é", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
-  EXPECT_EQ(cyrillic.size(), 4u);
+// The shipped CJK font, once per process (4 MB; the test suite reuses it).
+std::shared_ptr<const FontFace> CjkFace() {
+  static std::shared_ptr<const FontFace> face = [] {
+    std::ifstream in(PALVO_ASSETS_DIR "/fonts/DroidSansFallbackFull.ttf", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    return FontFace::FromMemory(std::move(bytes), "DroidSansFallbackFull", error);
+  }();
+  return face;
+}
 
-  auto question = font_->Layout("?", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
-  // A character outside the baked ranges, and a broken UTF-8 byte.
-  for (const char* text : {"\xE6\x97\xA5", "\xFF"}) {
-    auto quads = font_->Layout(text, 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+std::unique_ptr<Font> WithFallback(const Font& like, RenderBackend* backend, int* asked = nullptr) {
+  std::ifstream in(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto primary = FontFace::FromMemory(std::move(bytes), like.Name(), error);
+  return Font::FromFace(primary, backend, [asked] {
+    if (asked) ++*asked;
+    return std::vector<std::shared_ptr<const FontFace>>{CjkFace()};
+  });
+}
+
+TEST_F(FontTest, CodePointsThePrimaryLacksComeFromTheFallbackAndTheRestBecomeQuestionMarks) {
+  int asked = 0;
+  auto font = WithFallback(*font_, &backend_, &asked);
+  ASSERT_TRUE(font);
+  auto latin = font->Layout("Жук é", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(latin.size(), 4u);
+  EXPECT_EQ(asked, 0) << "fallbacks load only when a code point needs one";
+  auto cjk = font->Layout("日本語 中文", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(cjk.size(), 5u);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(font->HasGlyph(0x65E5));   // 日
+  EXPECT_FALSE(font_->HasGlyph(0x65E5)) << "the primary alone has none";
+  for (const UiQuad& q : cjk) EXPECT_TRUE(backend_.IsValid(q.texture));
+
+  auto question = font->Layout("?", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  // A private-use code point no font has.
+  for (const char* text : {"\xF4\x8F\xBF\xBD"}) {
+    auto quads = font->Layout(text, 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].uv, question[0].uv);
   }
-  font_->Layout("\xE6\x97\xA5\xE6\x97\xA5", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+  font->Layout("\xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBD", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
   size_t warnings = 0;
   for (const auto& e : log_.Memory().Entries())
-    if (e.text.find("U+65E5") != std::string::npos) ++warnings;
+    if (e.text.find("U+10FFFD") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 1u);
 }
 
-TEST_F(FontTest, AtlasesAreBakedPerSizeBucketAndFreedWithTheFont) {
-  auto quads = font_->Layout("A", 30, {0, 0, 100, 100}, TextAnchor::UpperLeft, false);
-  ASSERT_EQ(quads.size(), 1u);
+TEST_F(FontTest, CjkTextWrapsBetweenIdeographs) {
+  auto font = WithFallback(*font_, nullptr);
+  const float size = 32;
+  const float four = font->Measure("日本語日", size).x;
+  auto quads = font->Layout("日本語日本語日本", size, {0, 0, four + 1, 500}, TextAnchor::UpperLeft, true);
+  ASSERT_EQ(quads.size(), 8u);
+  EXPECT_EQ(quads[3].rect.y, quads[0].rect.y);
+  EXPECT_GT(quads[4].rect.y, quads[0].rect.y) << "the fifth ideograph starts the second line";
+  EXPECT_LT(quads[4].rect.x, quads[1].rect.x);
+}
+
+TEST_F(FontTest, GlyphsAreRasterisedOnFirstUseOnlyAndFreedWithTheFont) {
+  auto quads = font_->Layout("AB A", 30, {0, 0, 200, 100}, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(quads.size(), 3u);
   EXPECT_TRUE(backend_.IsValid(quads[0].texture));
-  EXPECT_EQ(font_->AtlasTexture(31), quads[0].texture);  // same bucket
-  EXPECT_NE(font_->AtlasTexture(60), quads[0].texture);
-  EXPECT_EQ(font_->AtlasCount(), 2u);
-  EXPECT_EQ(backend_.TextureCount(), 2u);
+  EXPECT_EQ(font_->Stats().rasterised, 2u);
+  const size_t uploads = backend_.TextureUpdates();
+  font_->Layout("BA", 31, {0, 0, 200, 100}, TextAnchor::UpperLeft, false);  // the same size bucket
+  EXPECT_EQ(font_->Stats().rasterised, 2u);
+  EXPECT_EQ(backend_.TextureUpdates(), uploads);
+  font_->Layout("A", 60, {0, 0, 200, 100}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(font_->Stats().rasterised, 3u) << "another bucket is another glyph";
+  EXPECT_EQ(font_->AtlasCount(), 1u);
   // Glyphs drawn between buckets are scaled, not clipped: "A" at 30 is 30/32 of "A" at 32.
   auto at32 = font_->Layout("A", 32, {0, 0, 100, 100}, TextAnchor::UpperLeft, false);
   EXPECT_NEAR(quads[0].rect.height, at32[0].rect.height * 30 / 32, 0.01f);
   font_.reset();
   EXPECT_EQ(backend_.TextureCount(), 0u);
+}
+
+TEST_F(FontTest, TheAtlasStaysWithinItsBoundByEmptyingTheLeastRecentlyUsedPage) {
+  auto font = WithFallback(*font_, &backend_);
+  // Thousands of distinct ideographs at the largest size, a line at a time.
+  const uint64_t before = font->Generation();
+  std::string line;
+  std::vector<UiQuad> quads;
+  for (uint32_t cp = 0x4E00; cp < 0x4E00 + 1500; ++cp) {
+    line += static_cast<char>(0xE0 | (cp >> 12));
+    line += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    line += static_cast<char>(0x80 | (cp & 0x3F));
+    if (line.size() >= 3 * 20) {
+      quads.clear();
+      TextStyle style;
+      style.pixelSize = 96;
+      font->Layout(line, {0, 0, 4000, 200}, style, quads);
+      EXPECT_EQ(quads.size(), 20u);
+      line.clear();
+    }
+    ASSERT_LE(font->Stats().pages, static_cast<size_t>(Font::MAX_PAGES));
+  }
+  const Font::AtlasStats stats = font->Stats();
+  EXPECT_LE(stats.textureBytes, Font::ATLAS_BYTE_LIMIT);
+  EXPECT_GT(stats.evictions, 0u);
+  EXPECT_NE(font->Generation(), before);
+  EXPECT_EQ(backend_.TextureCount(), stats.pages);
+  // What was emptied comes back when drawn again.
+  auto again = font->Layout("一丁", 96, {0, 0, 400, 200}, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_TRUE(backend_.IsValid(again[0].texture));
+
+  // One text with more glyphs than the whole atlas: what fits is drawn, with a warning.
+  std::string huge;
+  for (uint32_t cp = 0x6000; cp < 0x6000 + 400; ++cp) {
+    huge += static_cast<char>(0xE0 | (cp >> 12));
+    huge += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    huge += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  auto partial = font->Layout(huge, 96, {0, 0, 100000, 200}, TextAnchor::UpperLeft, false);
+  EXPECT_GT(partial.size(), 0u);
+  EXPECT_LT(partial.size(), 400u);
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Warning, "more glyphs than the atlas holds"));
 }
 
 TEST_F(FontTest, UnreadableFontsAreReportedByName) {

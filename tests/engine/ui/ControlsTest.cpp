@@ -23,6 +23,9 @@ class ControlsTest : public ::testing::Test {
     s.Step([&] { s.t.rt.GetInput().KeyDown(name); });
     s.Step([&] { s.t.rt.GetInput().KeyUp(name); });
   }
+  void Type(const std::string& text) {
+    s.Step([&] { s.t.rt.GetInput().TypeText(text); });
+  }
   UiTestScene s;
   GameObject* canvas = s.Canvas();
   const glm::vec2 centre{270, 480};
@@ -187,28 +190,76 @@ TEST_F(ControlsTest, InputFieldTypesWhileFocusedAndEndsOnReturnOrAPressOutside) 
   s.t.Frames(1);
   EXPECT_TRUE(field->placeholder->enabled());
 
-  Key("a");  // not focused: ignored
+  Type("a");  // not focused: ignored
   s.Tap(centre);
   ASSERT_TRUE(field->isFocused());
   EXPECT_EQ(s.ui.Events().currentSelectedGameObject(), go);
-  for (const char* k : {"c", "o", "space", "x", "Backspace", "h", "7"}) Key(k);
-  s.Step([&] { s.t.rt.GetInput().KeyDown("Left Shift"); });
-  Key("b");
-  s.Step([&] { s.t.rt.GetInput().KeyUp("Left Shift"); });
-  EXPECT_EQ(field->text, "co h7B");
+  Type("Tesx");
+  Key("Backspace");
+  Type("t ");
+  Type("日本");
+  EXPECT_EQ(field->text, "Test 日本") << "typed text keeps its case and its script";
   EXPECT_FALSE(field->placeholder->enabled());
   Key("Return");
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ(field->textComponent->text, "co h7B") << "no caret once the edit is over";
-  EXPECT_EQ(ended, std::vector<std::string>{"co h7B"});
+  EXPECT_EQ(field->textComponent->text, "Test 日本") << "no caret once the edit is over";
+  EXPECT_EQ(ended, std::vector<std::string>{"Test 日本"});
 
   field->contentType = InputContentType::IntegerNumber;
   field->SetTextWithoutNotify("");
   s.Tap(centre);
-  for (const char* k : {"-", "1", "x", "2", "-"}) Key(k);
+  Type("-1x2-");
   s.Tap({20, 20});  // a press elsewhere ends the edit
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended.back(), "-12");
+}
+
+TEST_F(ControlsTest, InputFieldEditsAtTheCaretAndReplacesASelectionMadeWithKeys) {
+  GameObject* go = s.Panel(canvas, "Input", {0, 0}, {400, 80});
+  GameObject* shown = s.Element(go, "Text", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  auto* field = go->AddComponent<InputField>();
+  field->textComponent = shown->AddComponent<Text>();
+  field->characterLimit = 8;
+  s.t.Frames(1);
+  s.Tap(centre);
+  Type("Привет");
+  Key("Left");
+  Key("Left");
+  Key("Backspace");  // a whole Cyrillic character before the caret
+  EXPECT_EQ(field->text, "Приет");
+  Type("в");
+  Key("Home");
+  Key("Delete");
+  EXPECT_EQ(field->text, "ривет");
+  EXPECT_EQ(field->caretPosition(), 0u);
+
+  // Shift+Right twice selects two characters; typing replaces them.
+  s.Step([&] { s.t.rt.GetInput().KeyDown("Left Shift"); });
+  Key("Right");
+  Key("Right");
+  s.Step([&] { s.t.rt.GetInput().KeyUp("Left Shift"); });
+  EXPECT_EQ(field->SelectedText(), "ри");
+  EXPECT_EQ(field->textComponent->text, "[ри]вет") << "the selection is shown";
+  Type("Pr");
+  EXPECT_EQ(field->text, "Prвет");
+  Key("End");
+  Type("12345");
+  EXPECT_EQ(field->text, "Prвет123") << "the limit counts characters, not bytes";
+
+  // Ctrl+A then Backspace empties it; the input method's pre-edit shows at the caret.
+  s.Step([&] { s.t.rt.GetInput().KeyDown("Left Ctrl"); });
+  Key("a");
+  s.Step([&] { s.t.rt.GetInput().KeyUp("Left Ctrl"); });
+  Key("Backspace");
+  EXPECT_EQ(field->text, "");
+  s.Step([&] { s.t.rt.GetInput().Compose("にほ", 2); });
+  EXPECT_EQ(field->text, "");
+  EXPECT_EQ(field->textComponent->text.rfind("にほ", 0), 0u);
+  s.Step([&] {
+    s.t.rt.GetInput().Compose("");
+    s.t.rt.GetInput().TypeText("日本");
+  });
+  EXPECT_EQ(field->text, "日本");
 }
 
 }  // namespace

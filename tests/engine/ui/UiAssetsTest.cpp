@@ -128,6 +128,14 @@ TEST(ShippedUiAssets, EverySpriteAndFontLoads) {
   EXPECT_GE(sprites, 14);
   EXPECT_EQ(db.Load<Sprite>("sprites/button")->border, glm::vec4(36, 36, 36, 40));
   ASSERT_NE(db.Load<FontAsset>("fonts/DejaVuSans"), nullptr);
+  // The CJK font has no Latin of its own: it loads as a fallback, and every UI font
+  // draws Chinese and Japanese through it (it has no Hangul).
+  ASSERT_NE(db.Load<FontAsset>("fonts/DroidSansFallbackFull"), nullptr);
+  UiSystem* ui = t.rt.GetModule<UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  Font* font = ui->FontFor(nullptr);
+  ASSERT_NE(font, nullptr);
+  for (uint32_t cp : {0x65E5u, 0x30C8u, 0x9AD4u, 0x416u}) EXPECT_TRUE(font->HasGlyph(cp)) << std::hex << cp;
   EXPECT_TRUE(db.Errors().empty()) << db.Errors().front().ToString();
 }
 

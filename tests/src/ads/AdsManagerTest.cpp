@@ -4,6 +4,7 @@
 
 #include "ads/SaveHelper.h"
 #include "ads/SimulatedAdsAdapter.h"
+#include "ads/IronSourceAdsManager.h"
 #include "ads/VantorAdsManager.h"
 #include "core/SdkLogger.h"
 #include "engine/platform/Application.h"
@@ -219,8 +220,11 @@ TEST_F(AdsManagerTest, ThrowingListenerIsLoggedAndEndsThatInvocationOnly) {
   EXPECT_EQ(t.rt.GetLog().Memory().Count(), 0u) << "with logs off not even the exception is written";
 }
 
-TEST_F(AdsManagerTest, PauseGoesToTheIronSourceAdapterWhateverTheProvider) {
+TEST_F(AdsManagerTest, PauseGoesToTheIronSourceAdapterWhateverTheProviderOnceItIsInitialized) {
   config.provider = AdsProvider::ApplovinMax;
+  VantorAdsManager::HandleApplicationPause(false);
+  EXPECT_TRUE(adapter->pauses.empty()) << "the SDK has not been started";
+  IronSourceAdsManager::SetInitialized(true);
   VantorAdsManager::HandleApplicationPause(true);
   VantorAdsManager::SetAdapter(AdsProvider::IronSource, nullptr);
   VantorAdsManager::HandleApplicationPause(false);

@@ -1,0 +1,138 @@
+#include "services/VantorLocalization.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "core/SdkLogger.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/object/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+
+namespace Vantor::Casual::SDK {
+
+namespace {
+
+struct State {
+  std::map<std::string, std::string, std::less<>> _localizationDict;
+  bool Initialized = false;
+  int attempts = 0;  // loads tried this run
+  std::string path;
+};
+
+// Start-up and one retry: enough to survive a transient failure, few enough not to flood.
+constexpr int kMaxAttempts = 2;
+
+State& S() { return engine::Runtime::Current().Statics<State>(); }
+
+const engine::TextAsset* Resource(const std::string& path) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  if (!rt.HasAssets() || !rt.Assets().Exists(path)) return nullptr;
+  return rt.Assets().LoadText(path);
+}
+
+}  // namespace
+
+void VantorLocalization::Initialize(Callback callback) {
+  State& s = S();
+  if (s.Initialized || s.attempts >= kMaxAttempts) return;
+  LoadLocalization(GetPathToLocalization(GetCurrentSystemLang()), std::move(callback));
+}
+
+std::string VantorLocalization::GetCurrentSystemLang() { return engine::Application::Current().SystemLanguage(); }
+
+std::string VantorLocalization::GetPathToLocalization(std::string_view language) {
+  std::string path = "localization_";
+  for (char c : language) path += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return path;
+}
+
+void VantorLocalization::LoadLocalization(const std::string& path, Callback callback) {
+  State& s = S();
+  ++s.attempts;
+  s._localizationDict.clear();
+  if (const engine::TextAsset* text = Resource(path)) {
+    ParseContent(callback, text->text, path);
+    return;
+  }
+  AppSDK::Core::SdkLogger::Info("Localization for path " + path + " dont exist. Trying read English");
+  const std::string english = GetPathToLocalization("English");
+  if (const engine::TextAsset* text = Resource(english)) {
+    ParseContent(callback, text->text, english);
+    return;
+  }
+  AppSDK::Core::SdkLogger::Warning("Critical error: Localizations dont exist");
+}
+
+bool VantorLocalization::ParseContent(const Callback& callback, std::string_view content, std::string_view path) {
+  nlohmann::json node = nlohmann::json::parse(content, nullptr, false, true);
+  if (node.is_discarded() || !node.is_object()) return false;
+  State& s = S();
+  for (auto& [key, value] : node.items()) {
+    if (value.is_string()) {
+      s._localizationDict[key] = value.get<std::string>();
+    } else if (value.is_number() || value.is_boolean()) {
+      s._localizationDict[key] = value.dump();
+    } else {
+      engine::Log::Warning("Localization " + std::string(path) + ": \"" + key + "\" is not a text (" +
+                           value.type_name() + "); skipped");
+    }
+  }
+  s.Initialized = true;
+  s.path = std::string(path);
+  if (callback) callback(GetCurrentSystemLang());
+  return true;
+}
+
+std::optional<std::string> VantorLocalization::GetLocalizationText(std::string_view key) {
+  State& s = S();
+  if (!s.Initialized && s.attempts < kMaxAttempts) {
+    engine::Log::Warning("Try get text but localization not init. Start initialize");
+    Initialize([](const std::string& language) {
+      engine::Log::Info("Vantor localization loaded. Device lang -> " + language);
+    });
+  }
+  if (s._localizationDict.empty()) return std::nullopt;
+  auto it = s._localizationDict.find(key);
+  if (it == s._localizationDict.end()) return std::nullopt;
+  return it->second;
+}
+
+bool VantorLocalization::Initialized() { return S().Initialized; }
+std::string VantorLocalization::LoadedPath() { return S().path; }
+
+std::string VantorLocalization::Format(std::string_view pattern, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '{') {
+      const size_t close = pattern.find('}', i);
+      if (close != std::string_view::npos) {
+        std::string_view inside = pattern.substr(i + 1, close - i - 1);
+        inside = inside.substr(0, inside.find(':'));
+        size_t index = 0;
+        bool number = !inside.empty() && inside.size() <= 3;
+        for (char d : inside) {
+          if (d < '0' || d > '9') number = false;
+          else index = index * 10 + static_cast<size_t>(d - '0');
+        }
+        if (number && index < args.size()) {
+          out += args[index];
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace Vantor::Casual::SDK
