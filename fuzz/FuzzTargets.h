@@ -17,6 +17,8 @@ int assets(const uint8_t* data, size_t size);
 /// "coins", "skins", "lreward", "cday", "cohort" … (and the remote cohort answer),
 /// read back the way a launch reads them.
 int savedtext(const uint8_t* data, size_t size);
+/// A localization file's content, parsed, looked up and formatted.
+int localization(const uint8_t* data, size_t size);
 /// Drive protocol lines against a running headless game on the shipped assets.
 int drive(const uint8_t* data, size_t size);
 /// A TrueType file, as the font loader checks and opens it.

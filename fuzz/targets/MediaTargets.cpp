@@ -27,12 +27,12 @@ int font(const uint8_t* data, size_t size) {
   std::string error;
   std::unique_ptr<engine::FontAsset> asset = engine::FontAsset::FromBytes(std::vector<uint8_t>(data, data + size),
                                                                           "fuzz.ttf", error);
-  if (asset) {
+  if (engine::Font* layout = asset ? asset->LayoutFont() : nullptr) {
     // A font that opens is laid out too: glyph lookups read the tables the check let through.
     std::vector<engine::UiQuad> quads;
     engine::TextStyle style;
     style.wrap = true;
-    asset->LayoutFont().Layout("Level 12 \xE2\x80\x94 Coins: 36 ?\n\xC3\xA9\xC3\xBC", engine::PixelRect{0, 0, 300, 200},
+    layout->Layout("Level 12 \xE2\x80\x94 Coins: 36 ?\n\xC3\xA9\xC3\xBC", engine::PixelRect{0, 0, 300, 200},
                                style, quads);
   }
   return 0;
