@@ -50,6 +50,6 @@ TEST_P(FuzzRegressionTest, CorpusAndKeptCrashesRunClean) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, ::testing::ValuesIn(palvo_fuzz::AllTargets().begin(),
                                                                           palvo_fuzz::AllTargets().end()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
