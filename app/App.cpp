@@ -27,6 +27,7 @@ constexpr double kMaxWindowDelta = 0.1;
 
 int Validate(Session& session) {
   engine::Runtime& rt = session.Runtime();
+  rt.Assets().Require("scenes/" + session.StartScene(), "the start scene");
   auto errors = rt.Assets().ValidateAll();
   for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
   std::printf("%zu asset problem(s) in %s\n", errors.size(), rt.Assets().Root().string().c_str());
@@ -178,6 +179,7 @@ int RunApp(const AppOptions& cliOptions) {
     });
   }
 
+  if (!window) session.SetScreenSize(glm::vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
   // A broken start scene is one of the things validation reports, so it goes on regardless.
   bool started = session.Start();
   if (options.validateAssets) return Validate(session);

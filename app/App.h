@@ -20,6 +20,17 @@ struct AppOptions {
   std::string screenshot;
   bool drive = false;
   int autoplay = 0;
+  /// Ads for QA and desktop play: "" installs none (no offer can play); otherwise the
+  /// simulated provider for every ad SDK with this outcome of rewarded ads: "watched",
+  /// "canceled", "failed" or "unavailable" (no ad ready), each after `adsSeconds`.
+  std::string ads;
+  double adsSeconds = 2;
+  /// A cohort to store as the player's choice before the game starts (as a remote
+  /// configuration would); "" keeps the stored one.
+  std::string cohort;
+  /// Headless screen size in pixels (the window's is its own); 540 x 960 by default.
+  int width = 540;
+  int height = 960;
   std::string record;  // --record FILE: write the run down for --replay
   std::string replay;  // --replay FILE: play a recording headless, checking its hashes
   int hashEvery = 60;  // frames between the state hashes of a recording

@@ -13,10 +13,15 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Input.h"
 #include "engine/reflect/TypeInfo.h"
+#include "level/GameStartHelper.h"
 #include "level/LevelBot.h"
 #include "level/LevelController.h"
 #include "level/LevelSubcontrollerBase.h"
 #include "level/PlayerController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "gui/GuiAutomation.h"
 
 namespace palvo {
 
@@ -47,7 +52,42 @@ void Choose(Session& session, std::FILE* out, const char* op, nlohmann::json arg
   if (answer.contains("error")) std::fprintf(out, "autoplay: %s\n", answer["error"].get<std::string>().c_str());
 }
 
+bool OnStartArea(glm::vec2 screen) {
+  auto* ui = engine::UiSystem::Current();
+  for (engine::GameObject* go = ui ? ui->Raycast(screen) : nullptr; go;
+       go = go->transform().parent() ? &go->transform().parent()->gameObject() : nullptr)
+    if (go->GetComponent<Vantor::Casual::SDK::GameStartHelper>()) return true;
+  return false;
+}
+
 }  // namespace
+
+bool Autoplay::TapPlainButton() {
+  const double dt = session_.Options().dt;
+  const int timeout = static_cast<int>(settings_.endScreenTimeout / dt + 0.5);
+  const int settle = static_cast<int>(settings_.endScreenPause / dt + 0.5);
+  int shownFor = 0;
+  for (int i = 0; i < timeout; ++i) {
+    engine::Button* button = Vantor::Casual::SDK::PlainLevelEndButton();
+    auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    auto* ui = engine::UiSystem::Current();
+    // Only once the window has settled, and where a finger on the button's centre lands on it.
+    const glm::vec2 at = rect ? rect->GetScreenCenter() : glm::vec2(0.f);
+    engine::GameObject* hit = rect && ui ? ui->Raycast(at) : nullptr;
+    const bool onButton = hit && (hit == &button->gameObject() || hit->transform().IsChildOf(button->transform()));
+    shownFor = onButton ? shownFor + 1 : 0;
+    if (shownFor > settle) {
+      engine::Input& input = session_.Runtime().GetInput();
+      input.PointerDown(0, at);
+      session_.Frame();
+      input.PointerUp(0, at);
+      session_.Frame();
+      return true;
+    }
+    session_.Frame();
+  }
+  return false;
+}
 
 int Autoplay::Run() {
   const double dt = session_.Options().dt;
@@ -78,6 +118,9 @@ int Autoplay::Run() {
     const std::string script = ScriptName(*gm);
     engine::Input& input = session_.Runtime().GetInput();
     const glm::vec2 centre = session_.FromReference({540.f, 960.f});
+    // The main screen comes back as the level-end window goes: wait until a finger in
+    // the middle of the screen lands on the tap-to-start area.
+    for (int i = 0; i < framesFor(settings_.endScreenTimeout) && !OnStartArea(centre); ++i) frame();
     input.PointerDown(0, centre);
     frame();
     input.PointerUp(0, centre);
@@ -117,22 +160,19 @@ int Autoplay::Run() {
     std::fflush(out_);
     totalSeconds += seconds;
 
-    // The level-end screen, then its plain button.
-    for (int i = 0; i < framesFor(settings_.endScreenPause); ++i) frame();
-    gm = Manager();
-    if (!gm) return 1;
     if (won) {
       ++wins;
       totalCoins += coins;
-      Choose(session_, out_, "LevelNext");
-      Choose(session_, out_, "SaveCollectedCoins", {false});
-      Choose(session_, out_, "SaveCollectedKeys");
-      Choose(session_, out_, "NextLevel", {false, false, false});
     } else {
       ++losses;
       if (!ended) Choose(session_, out_, "LevelCompleted", {true, false});  // a level that ran out of time is given up
-      Choose(session_, out_, "LevelRestart");
-      Choose(session_, out_, "NextLevel", {true, false, false});
+    }
+    // The level-end window, then its plain button, tapped as a finger would.
+    if (!TapPlainButton()) {
+      std::fprintf(out_, "autoplay: the %s window of level %d offered no button to go on; stopping\n",
+                   won ? "win" : "lose", level);
+      std::fflush(out_);
+      return 1;
     }
   }
   GameManager* gm = Manager();

@@ -1,10 +1,10 @@
 #pragma once
 // `palvo --headless --autoplay N`: plays N levels in a row from the saved state with
 // the level bot at the joystick, as a player would: taps the start area, steers to
-// each target, and on the level's end does what the level-end screens do when the
-// player takes the plain continue (a win: the Next state, the level's coins and keys
-// banked, the next level built) or the plain restart (a loss: the Restart state and
-// the same level rebuilt). One line per level, then a summary:
+// each target, and on the level's end waits for the level-end window and taps its
+// plain button (Continue after a win, Retry after a loss; after the skip-or-revive
+// countdown when the window offers one) inside its rectangle, through the event system,
+// so the whole loop of the screens is what moves on. One line per level, then a summary:
 //   level=12 name=Level_02 script=LevelSubcontroller_3 result=win seconds=14.2 coins=36
 //   autoplay: levels=10 wins=10 losses=0 seconds=131.5 coins=412 level=22
 // Progress goes through GameManager's own operations, so it is saved as it happens
@@ -21,7 +21,8 @@ class Autoplay {
     int levels = 1;
     double levelTimeout = 120;  // seconds of game time before a level counts as lost
     double startTimeout = 30;   // seconds of game time to reach a level that waits for its tap
-    double endScreenPause = 1;  // seconds the level-end screen shows before continuing
+    double endScreenPause = 0.5;     // seconds the plain button shows before the tap
+    double endScreenTimeout = 15;    // seconds of game time for the level-end window's button
   };
 
   Autoplay(Session& session, Settings settings, std::FILE* out = stdout)
@@ -32,6 +33,9 @@ class Autoplay {
   int Run();
 
  private:
+  /// Waits for the level-end window's plain button and taps it; false when none came.
+  bool TapPlainButton();
+
   Session& session_;
   Settings settings_;
   std::FILE* out_;

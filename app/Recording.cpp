@@ -152,6 +152,8 @@ void Recorder::OnRun(Session& session) {
            {"lang", rt.GetApplication().SystemLanguage()},
            {"editor", o.editor},
            {"scene", o.scene},
+           {"ads", o.ads},
+           {"adsSeconds", o.adsSeconds},
            {"screen", {session.ScreenSize().x, session.ScreenSize().y}},
            {"date", startIso_},
            {"prefs", SnapshotOf(rt.Prefs())}});
@@ -223,6 +225,8 @@ int RunReplay(const AppOptions& cli, std::FILE* out) {
     o.language = header.value("lang", "");
     o.editor = header.value("editor", false);
     o.scene = header.value("scene", "");
+    o.ads = header.value("ads", "");
+    o.adsSeconds = header.value("adsSeconds", 2.0);
     startIso = header.value("date", "");
     if (header.contains("screen")) screen = {header["screen"].at(0).get<float>(), header["screen"].at(1).get<float>()};
   } catch (const json::exception& e) {

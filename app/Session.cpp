@@ -1,10 +1,13 @@
 #include "app/Session.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 
 #include "GameTypes.h"
+#include "ads/SimulatedAdsAdapter.h"
 #include "app/Recording.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
@@ -78,6 +81,20 @@ bool Session::Start() {
   render.SetScreenSize(glm::ivec2(screen_));
   if (!render.DrawsPixels()) render.SetOffscreenFactory(StartOffscreen);
 
+  if (!options_.ads.empty()) {
+    namespace Ads = Vantor::AppSDK::Services::Ads;
+    Ads::SimulatedAdsOptions ads;
+    ads.rewardedReady = options_.ads != "unavailable";
+    ads.rewardedOutcome = options_.ads == "canceled" ? Ads::AdsStatus::canceled
+                          : options_.ads == "failed" ? Ads::AdsStatus::fail
+                                                     : Ads::AdsStatus::watched;
+    ads.rewardedSeconds = static_cast<float>(options_.adsSeconds);
+    ads.interstitialSeconds = static_cast<float>(std::min(options_.adsSeconds, 1.0));
+    Ads::InstallSimulatedAds(*runtime_, ads);
+  }
+  // The stored choice, as the remote configuration would leave it; the services layer
+  // picks it up like any stored cohort (and says so when the settings lack it).
+  if (!options_.cohort.empty()) runtime_->Prefs().SetString("cohort", options_.cohort);
   if (runHook_) runHook_(*runtime_);
   if (recorder_) recorder_->OnRun(*this);
 

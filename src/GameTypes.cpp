@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.h"
 #include "core/CoreTypes.h"
+#include "feedback/FeedbackTypes.h"
 #include "gui/GuiTypes.h"
 #include "level/LevelTypes.h"
 #include "services/ServicesTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
   Vantor::Palvo::RegisterLevelTypes();
   Vantor::Casual::SDK::RegisterSkinsTypes();
   Vantor::Casual::SDK::RegisterGuiTypes();
+  Vantor::Casual::SDK::RegisterFeedbackTypes();
 }
 
 }  // namespace palvo

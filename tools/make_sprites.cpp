@@ -226,6 +226,71 @@ std::vector<Sprite> Draw() {
     fill.Shade(1.0f, 0.82f);
     out.push_back({"progress_fill", fill, {12, 11, 12, 11}});
   }
+  {  // A loudspeaker with two sound waves (the sounds switch).
+    Canvas c(64, 64);
+    c.Fill([](vec2 p) {
+      const std::vector<vec2> cone = {{8, 24}, {18, 24}, {32, 12}, {32, 52}, {18, 40}, {8, 40}};
+      float d = Polygon(p, cone);
+      d = Union(d, Intersect(Ring(Circle(p, {30, 32}, 12), 4), 38 - p.x));
+      d = Union(d, Intersect(Ring(Circle(p, {30, 32}, 22), 4), 40 - p.x));
+      return Subtract(d, Box(p, {60, 32}, {4, 40}, 0));
+    }, kWhite);
+    out.push_back({"sound", c});
+  }
+  {  // Two beamed notes (the music switch).
+    Canvas c(64, 64);
+    c.Fill([](vec2 p) {
+      float d = Circle(p, {18, 48}, 8);
+      d = Union(d, Circle(p, {46, 42}, 8));
+      d = Union(d, Box(p, {24, 30}, {2.5f, 18}, 1));
+      d = Union(d, Box(p, {52, 24}, {2.5f, 18}, 1));
+      d = Union(d, Polygon(p, {{22, 12}, {54, 6}, {54, 16}, {22, 22}}));
+      return d;
+    }, kWhite);
+    out.push_back({"music", c});
+  }
+  {  // A phone with buzz marks on both sides (the vibration switch).
+    Canvas c(64, 64);
+    c.Fill([](vec2 p) {
+      float d = Subtract(Box(p, {32, 32}, {12, 22}, 4), Box(p, {32, 30}, {8, 15}, 1));
+      d = Union(d, Circle(p, {32, 49.5f}, 2));
+      d = Union(d, Segment(p, {12, 22}, {12, 42}, 2.2f));
+      d = Union(d, Segment(p, {5, 27}, {5, 37}, 2.2f));
+      d = Union(d, Segment(p, {52, 22}, {52, 42}, 2.2f));
+      d = Union(d, Segment(p, {59, 27}, {59, 37}, 2.2f));
+      return d;
+    }, kWhite);
+    out.push_back({"vibration", c});
+  }
+  {  // No ads: "AD" in a circle, struck through.
+    Canvas c(64, 64);
+    c.Fill([](vec2 p) {
+      float ring = Ring(Circle(p, {32, 32}, 27), 5);
+      // A: two legs and a bar; D: a bowl with its stem.
+      float a = Union(Segment(p, {14, 42}, {21, 22}, 2.4f), Segment(p, {21, 22}, {28, 42}, 2.4f));
+      a = Union(a, Segment(p, {17, 35}, {25, 35}, 2.2f));
+      float dl = Union(Segment(p, {35, 22}, {35, 42}, 2.4f),
+                       Intersect(Ring(Box(p, {37, 32}, {9, 10}, 8), 4.8f), 35 - p.x));
+      float d = Union(ring, Union(a, dl));
+      d = Union(d, Segment(p, {13, 13}, {51, 51}, 3));
+      return d;
+    }, kWhite);
+    out.push_back({"noads", c});
+  }
+  {  // A switch: a pill track (sliced) and its round knob.
+    Canvas track(96, 48);
+    track.Fill([](vec2 p) { return Box(p, {48, 24}, {47, 23}, 23); }, kWhite);
+    out.push_back({"switch_track", track, {24, 23, 24, 23}});
+    Canvas knob(48, 48);
+    knob.Fill([](vec2 p) { return Circle(p, {24, 25}, 22); }, Hex(0x000000, 0.25f));
+    knob.Fill([](vec2 p) { return Circle(p, {24, 23}, 21); }, kWhite);
+    out.push_back({"switch_knob", knob});
+  }
+  {  // A thick ring (the countdown; drawn as a radial fill).
+    Canvas c(128, 128);
+    c.Fill([](vec2 p) { return Ring(Circle(p, {64, 64}, 55), 14); }, kWhite);
+    out.push_back({"ring", c});
+  }
   return out;
 }
 

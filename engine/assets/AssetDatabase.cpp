@@ -27,6 +27,8 @@ class TemplateReader final : public ReadContext {
  public:
   TemplateReader(AssetDatabase& db, std::string file) : db_(db), file_(std::move(file)) {}
 
+  bool ResourceExists(const std::string& path) const override { return db_.Exists(path); }
+
   void Error(std::string_view message) override {
     ++errors_;
     std::string field = FieldPath();
@@ -50,13 +52,45 @@ class TemplateReader final : public ReadContext {
     Error("reference \"" + text + "\" must start with # (an object of this file) or @ (an asset)");
   }
 
+  // Deeper than any real hierarchy, shallow enough for the reader's stack.
+  static constexpr int kMaxDepth = 256;
+
+  /// Reads one top-level entry; a value of the wrong JSON type anywhere in it is
+  /// reported with the object and field, never thrown out of the load.
+  GameObject* ReadEntry(const json& node, Transform* parent, Scene& scene) {
+    try {
+      return ReadNode(node, parent, scene, "");
+    } catch (const json::exception& e) {
+      Error(std::string("unexpected value: ") + e.what());
+      depth_ = 0;
+      return nullptr;
+    }
+  }
+
   GameObject* ReadNode(const json& node, Transform* parent, Scene& scene, const std::string& parentPath) {
     if (!node.is_object()) {
       objectPath_ = parentPath;
       Error("an object entry must be a JSON object");
       return nullptr;
     }
-    std::string name = node.value("name", std::string());
+    if (depth_ >= kMaxDepth) {
+      objectPath_ = parentPath;
+      Error("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      return nullptr;
+    }
+    struct DepthGuard {
+      int& d;
+      explicit DepthGuard(int& depth) : d(depth) { ++d; }
+      ~DepthGuard() { --d; }
+    } guard(depth_);
+    std::string name;
+    if (node.contains("name")) {
+      if (node["name"].is_string()) name = node["name"].get<std::string>();
+      else {
+        objectPath_ = parentPath;
+        Error("\"name\" must be a string, got " + node["name"].dump());
+      }
+    }
     GameObject* go = nullptr;
     if (node.contains("instance")) {
       go = ReadInstance(node, parent, scene, parentPath);
@@ -277,6 +311,11 @@ class TemplateReader final : public ReadContext {
       const json& o = list[i];
       objectPath_ = rootPath;
       PushField("overrides[" + std::to_string(i) + "]");
+      if (o.is_object() && o.contains("path") && !o["path"].is_string()) {
+        Error("\"path\" must be a string");
+        PopField();
+        continue;
+      }
       std::string path = o.is_object() ? o.value("path", std::string()) : std::string();
       Transform* t = path.empty() ? &root.transform() : root.transform().Find(path);
       if (!o.is_object() || !t) {
@@ -307,6 +346,7 @@ class TemplateReader final : public ReadContext {
   AssetDatabase& db_;
   std::string file_;
   std::string objectPath_;
+  int depth_ = 0;
   std::unordered_map<std::string, Object*> ids_;
   std::vector<Fixup> fixups_;
 };
@@ -368,8 +408,8 @@ json AssetDatabase::ReadJson(const fs::path& file) {
   ss << in.rdbuf();
   try {
     return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    // The parser's message carries the line and column.
+  } catch (const json::exception& e) {
+    // The parser's message carries the line and column (also for numbers beyond double range).
     Report({Relative(file), "", std::string("not valid JSON: ") + e.what()});
     return nullptr;
   }
@@ -417,7 +457,7 @@ GameObject* AssetDatabase::ReadTemplateFile(const fs::path& file) {
   }
   loading_.push_back(rel);
   TemplateReader reader(*this, rel);
-  GameObject* root = reader.ReadNode(data["root"], nullptr, runtime_.TemplateScene(), "");
+  GameObject* root = reader.ReadEntry(data["root"], nullptr, runtime_.TemplateScene());
   reader.Finish();
   loading_.pop_back();
   if (!root) return nullptr;
@@ -442,7 +482,7 @@ bool AssetDatabase::ReadScene(const std::string& resourcePath, Scene& scene) {
   scene.path = rel;
   if (data.contains("settings")) scene.settings = data["settings"];
   TemplateReader reader(*this, rel);
-  for (const json& node : data["objects"]) reader.ReadNode(node, nullptr, scene, "");
+  for (const json& node : data["objects"]) reader.ReadEntry(node, nullptr, scene);
   reader.Finish();
   return true;
 }
@@ -528,8 +568,12 @@ Object* AssetDatabase::LoadAssetFile(const fs::path& file, const TypeInfo& expec
       } else {
         for (auto& [name, value] : fields.items()) {
           reader.PushField(name);
-          if (const FieldInfo* f = type->FindField(name)) f->read(obj.get(), value, reader);
-          else reader.Error("unknown field of " + typeName);
+          try {
+            if (const FieldInfo* f = type->FindField(name)) f->read(obj.get(), value, reader);
+            else reader.Error("unknown field of " + typeName);
+          } catch (const json::exception& e) {
+            reader.Error(std::string("unexpected value: ") + e.what());
+          }
           reader.PopField();
         }
       }
@@ -571,6 +615,9 @@ const TextAsset* AssetDatabase::LoadText(const std::string& resourcePath) {
 
 std::vector<AssetError> AssetDatabase::ValidateAll() {
   errors_.clear();
+  if (ResourcePaths().empty()) Report({root_.string(), "", "the assets folder holds no assets"});
+  for (auto& [path, why] : required_)
+    if (!Exists(path)) Report({path, "", "missing file: " + why + " is not there"});
   for (auto& [key, files] : byName_)
     if (files.size() > 1) {
       std::string list;

@@ -69,6 +69,9 @@ class AssetDatabase {
   void ClearErrors() { errors_.clear(); }
   /// Loads every file, instantiates every template, and returns what broke.
   std::vector<AssetError> ValidateAll();
+  /// A file the program needs whatever the data says (the start scene, the UI's
+  /// font); validation reports it when missing, with `why`.
+  void Require(std::string resourcePath, std::string why) { required_.emplace_back(std::move(resourcePath), std::move(why)); }
 
   std::string Relative(const std::filesystem::path& file) const;
 
@@ -91,6 +94,7 @@ class AssetDatabase {
   std::map<std::string, Loader> loaders_;
   std::vector<std::string> loading_;  // files being read, for nesting cycles
   std::vector<AssetError> errors_;
+  std::vector<std::pair<std::string, std::string>> required_;
 };
 
 }  // namespace engine

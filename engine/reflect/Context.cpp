@@ -1,8 +1,21 @@
 #include "engine/reflect/Context.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
+
+void ReadContext::CheckResourcePaths(const json& value) {
+  auto check = [&](const json& v) {
+    if (v.is_string() && !v.get<std::string>().empty() && !ResourceExists(v.get<std::string>()))
+      Error("missing file: nothing at the resource path \"" + v.get<std::string>() + "\"");
+  };
+  if (value.is_array())
+    for (const json& v : value) check(v);
+  else
+    check(value);
+}
 
 std::string ReadContext::FieldPath() const {
   std::string out;

@@ -7,9 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/object/Object.h"
 
 namespace engine {
+
+using json = nlohmann::json;
 
 class TypeInfo;
 
@@ -25,6 +29,12 @@ class ReadContext {
   /// and hands it to `assign`, now or once the whole file is read.
   virtual void ResolveRef(const std::string& text, const TypeInfo& expected,
                           std::function<void(Object*)> assign) = 0;
+
+  /// Whether a resource path names a file; contexts without an asset folder say yes.
+  virtual bool ResourceExists(const std::string& path) const { return true; }
+  /// For fields marked as resource paths: each non-empty string of `value` (a
+  /// path or a list of them) must name a file, else it is an error here.
+  void CheckResourcePaths(const json& value);
 
   void PushField(std::string part) { path_.push_back(std::move(part)); }
   void PopField() { path_.pop_back(); }

@@ -85,6 +85,17 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Marks the field just added as holding resource paths ("audio/Tap", a level
+  /// template's name): data that names a missing file is an error when read.
+  TypeBuilder& ResourcePaths() {
+    FieldInfo& f = info_.fields.back();
+    f.read = [read = std::move(f.read)](void* self, const json& j, ReadContext& ctx) {
+      read(self, j, ctx);
+      ctx.CheckResourcePaths(j);
+    };
+    return *this;
+  }
+
   /// A field reached through a getter and a setter (for values that must react
   /// to being set, such as a behaviour's enabled flag).
   template <class V>

@@ -77,21 +77,28 @@ void UiSystem::ScanIfNeeded() {
 void UiSystem::SortCanvases() {
   ScanIfNeeded();
   std::erase_if(canvases_, [](const CanvasEntry& e) { return !e.canvas; });
-  // Usually sorted already: an insertion sort on a handful of canvases.
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+  // Usually sorted already, and then left alone: a stable sort takes a buffer each time.
+  auto before = [](const CanvasEntry& a, const CanvasEntry& b) {
     const int sa = a.canvas->sortingOrder, sb = b.canvas->sortingOrder;
     return sa != sb ? sa < sb : a.order < b.order;
-  });
+  };
+  if (!std::is_sorted(canvases_.begin(), canvases_.end(), before))
+    std::stable_sort(canvases_.begin(), canvases_.end(), before);
 }
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() {
-  SortCanvases();
   std::vector<Canvas*> out;
+  CanvasesInDrawOrder(out);
+  return out;
+}
+
+void UiSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
+  SortCanvases();
+  out.clear();
   for (auto& e : canvases_) {
     Canvas* c = e.canvas.Get();
     if (c && c->isActiveAndEnabled() && !c->IsDying() && c->IsRootCanvas()) out.push_back(c);
   }
-  return out;
 }
 
 // ---- drawing ----
@@ -99,7 +106,8 @@ std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() {
 void UiSystem::BuildDrawList(int screenWidth, int screenHeight, std::vector<UiQuad>& out) {
   out.clear();
   SetScreenSize({static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
-  for (Canvas* canvas : CanvasesInDrawOrder()) {
+  CanvasesInDrawOrder(drawOrder_);
+  for (Canvas* canvas : drawOrder_) {
     graphics_.clear();
     const UiLayout::Node root = UiLayout::Root(*canvas, screen_, &graphics_);
     Emit(root, out);
@@ -250,7 +258,9 @@ void UiSystem::RemoveJoystick(Joystick& joystick) {
 void UiSystem::BeginFrame() {
   const Input& input = Input::Current();
   events_.Process(input);
-  for (const Ref<Joystick>& j : std::vector<Ref<Joystick>>(joysticks_))
+  // A snapshot (a joystick may go while it follows), copied into kept storage.
+  joystickScratch_.assign(joysticks_.begin(), joysticks_.end());
+  for (const Ref<Joystick>& j : joystickScratch_)
     if (Joystick* joystick = j.Get()) joystick->Follow(input);
 }
 
@@ -264,6 +274,7 @@ UiSystem& InstallUi(Runtime& runtime) {
                                  std::string& error) { return Sprite::LoadPng(file, d, error); });
     db.RegisterLoader(".ttf", [](const nlohmann::json&, const std::filesystem::path& file, AssetDatabase& d,
                                  std::string& error) { return FontAsset::LoadTtf(file, d, error); });
+    db.Require("fonts/DejaVuSans", "the UI's default font");
   }
   return ui;
 }

@@ -58,6 +58,8 @@ class UiSystem final : public RuntimeModule {
   GameObject* Raycast(glm::vec2 screen);
   /// Root canvases that draw, in draw order.
   std::vector<Canvas*> CanvasesInDrawOrder();
+  /// The same into `out` (cleared first), which keeps its capacity between frames.
+  void CanvasesInDrawOrder(std::vector<Canvas*>& out);
 
   /// Whether the object would be seen: active, under an enabled root canvas, with an
   /// effective alpha above zero and a rect that overlaps the window.
@@ -104,7 +106,9 @@ class UiSystem final : public RuntimeModule {
   FontAsset* defaultFont_ = nullptr;
   bool defaultFontTried_ = false;
   std::vector<Ref<Joystick>> joysticks_;
+  std::vector<Ref<Joystick>> joystickScratch_;  // the snapshot BeginFrame walks, capacity kept
   std::vector<Graphic*> graphics_;  // scratch of Draw
+  std::vector<Canvas*> drawOrder_;  // scratch of BuildDrawList, kept so a frame allocates nothing
 };
 
 /// Adds the UI module to `runtime` (once), registers the UI types, and registers the

@@ -20,7 +20,7 @@ struct AudioConfig {
   static void Describe(engine::TypeBuilder<AudioConfig>& t) {
     RegisterAudioClipsEnum();
     t.Field("AudioClipsTypes", &AudioConfig::AudioClipsTypes);
-    t.Field("AudioClips", &AudioConfig::AudioClips);
+    t.Field("AudioClips", &AudioConfig::AudioClips).ResourcePaths();
   }
 };
 

@@ -14,6 +14,11 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "feedback/AudioManager.h"
+#include "gui/GraphicsSettingsConfig.h"
+#include "gui/GuiController.h"
+#include "skins/SkinsController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "services/VantorAnalytics.h"
@@ -123,6 +128,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   using G = GameManager;
   t.Base<GenericMBSingletone<GameManager>>();
   // Editor-set.
+  t.Field("VirtualCameras", &G::VirtualCameras);
   t.Field("RainRoot", &G::RainRoot);
   t.Field("EnvironmentData", &G::EnvironmentData);
   t.Field("OnGameStateChanged", &G::OnGameStateChanged);
@@ -151,6 +157,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("CurrentCoinsCollected", &G::CurrentCoinsCollected);
   t.Field("CurrentKeysCollected", &G::CurrentKeysCollected);
   t.Field("CurrentLevelGO", &G::CurrentLevelGO);
+  t.Field("Gui", &G::Gui);
   t.Field("CurrentAccumulationProgress", &G::CurrentAccumulationProgress);
 
   // Operations for the scenes' events and for automation.
@@ -158,6 +165,9 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("LevelCompleted", &G::LevelCompleted);
   t.Method("NextLevel", &G::NextLevel);
   t.Method("SelectNextLevel", &G::SelectNextLevel);
+  t.Method("RateApp", &G::RateApp);
+  t.Method("PrizeMachineWasClosed", &G::PrizeMachineWasClosed);
+  t.Method("AdsChestsWasClosed", &G::AdsChestsWasClosed);
   t.Method("LevelRestart", &G::LevelRestart);
   t.Method("LevelDone", &G::LevelDone);
   t.Method("LevelNext", &G::LevelNext);
@@ -165,6 +175,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("SkipLevel", &G::SkipLevel);
   t.Method("RevivePlayer", &G::RevivePlayer);
   t.Method("ResetPlayer", &G::ResetPlayer);
+  t.Method("AddPlayerTransformToCam", &G::AddPlayerTransformToCam);
   t.Method("LevelsCount", &G::LevelsCount);
   t.Method("GetLevelCount", &G::GetLevelCount);
   t.Method("GetLevelTemplateName", &G::GetLevelTemplateName);
@@ -180,7 +191,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Method("AdsIsAvailable", &G::AdsIsAvailable);
   t.Method("SaveSkinsList", &G::SaveSkinsList);
   t.Method("IncreaseCoins", static_cast<void (G::*)(bool)>(&G::IncreaseCoins));
-  t.Method("IncreaseCoinsAndSave", &G::IncreaseCoinsAndSave);
+  t.Method("IncreaseCoinsAndSave", static_cast<void (G::*)(int)>(&G::IncreaseCoinsAndSave));
   t.Method("GetFreeCoins", &G::GetFreeCoins);
   t.Method("GetMultipliedCurrentCoinsCount", &G::GetMultipliedCurrentCoinsCount);
   t.Method("SaveCollectedCoins", &G::SaveCollectedCoins);
@@ -235,15 +246,30 @@ const Mechanics::PrizeMachinePreset& GameManager::ActivePrizeMachinePreset() con
   return *_defaultPrizeMachine;
 }
 
+const GraphicsSettingsConfig& GameManager::ActiveGraphicsPreset() const {
+  if (auto* record = CohortData::As<GraphicsSettingsConfig>(_activeCohort.GraphicsPreset)) return *record;
+  if (!_defaultGraphics) _defaultGraphics = MakeDefault<GraphicsSettingsConfig>();
+  return *_defaultGraphics;
+}
+
 // ---- Start-up ----------------------------------------------------------------------
 
 void GameManager::Start() {
   GameOver = true;
+  Gui = engine::FindObjectOfType<GuiController>();
   InitializeGameProfile([this] {
     InitializeGameSettings();
     InitializePlayerSettings();
-    NextLevel(true, true, false);
+    PutOnSavedSkin();
+    const int points = NextLevel(true, true, false);
     const CommonGameConfig& config = ActiveConfig();
+    if (GuiController* gui = Gui.Get()) gui->InitializeGui(&config, points);
+    if (AudioManager* audio = AudioManager::Instance())
+      audio->InitializeAudio(GameCurrentProfile().AudioConfig);
+    else
+      Log::Warning("GameManager: no AudioManager in the scene; the game runs without sound");
+    // Seams: the particle and vibration controllers and the prize machine take their
+    // records here once they are built; the daily window opens here when a reward is due.
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);
@@ -330,6 +356,22 @@ void GameManager::InitializePlayerSettings() {
   }
 }
 
+void GameManager::PutOnSavedSkin() {
+  SkinsController* skins = SkinsController::Instance();
+  if (!skins) {
+    Log::Error("GameManager: no SkinsController in the scene; no player character is made");
+    return;
+  }
+  const SkinsConfigurationPreset* catalogue = skins->SkinsPreset.Get();
+  if (CurrentSkin != DEFAULT_SKIN && (!catalogue || !catalogue->GetSkinById(CurrentSkin))) {
+    // A skin dropped by an update, or a damaged value: without this no character is built.
+    Log::Error(fmt::format("Saved \"{}\" = {} names no skin of the catalogue; the default skin {} is worn",
+                           CURRENT_SKIN_KEY, CurrentSkin, DEFAULT_SKIN));
+    CurrentSkin = DEFAULT_SKIN;
+  }
+  skins->ChangeSkin(CurrentSkin, false);
+}
+
 // ---- Switches ------------------------------------------------------------------------
 
 void GameManager::SwitchVibration() {
@@ -339,11 +381,13 @@ void GameManager::SwitchVibration() {
 
 void GameManager::SwitchMusic() {
   MusicMuted = !MusicMuted;
+  if (AudioManager* audio = AudioManager::Instance()) audio->MuteMusic();
   WriteSwitch(MUSIC_KEY, MusicMuted);
 }
 
 void GameManager::SwitchSounds() {
   SoundsMuted = !SoundsMuted;
+  if (AudioManager* audio = AudioManager::Instance()) audio->MuteSounds();
   WriteSwitch(SOUND_KEY, SoundsMuted);
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "ads/AdsEnums.h"
 #include "core/CommonGameConfig.h"
 #include "core/DateTime.h"
@@ -34,10 +36,16 @@
 #include "skins/SkinState.h"
 #include "skins/mechanics/PrizeMachinePreset.h"
 
+namespace engine {
+class VirtualCamera;
+}
+
 namespace Vantor::Casual::SDK {
 
-class LevelController;   // the level's controller, on every level template's root
-class PlayerController;  // the player character
+class LevelController;         // the level's controller, on every level template's root
+class GuiController;           // the screen-space interface of the main scene
+class PlayerController;        // the player character
+class GraphicsSettingsConfig;  // the cohort's graphics presets
 
 class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager> {
  public:
@@ -72,6 +80,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   ~GameManager() override;
 
   // ---- Editor-set fields -----------------------------------------------------
+  /// Cameras that follow the player while IsTracking; empty entries are skipped.
+  std::vector<engine::Ref<engine::VirtualCamera>> VirtualCameras;
   engine::Ref<engine::Transform> RainRoot;  // where level scripts put rain
   /// The environment in place (a marker on its root); replaced by InitializeEnvironment.
   engine::Ref<Vantor::Casual::SDK::EnvironmentData> EnvironmentData;
@@ -104,6 +114,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   int CurrentCoinsCollected = 0;  // picked up in this level, not yet banked
   int CurrentKeysCollected = 0;   // picked up in this level, not yet banked
   engine::Ref<engine::GameObject> CurrentLevelGO;
+  /// The GUI of the scene, found at the start step (none in scenes without one).
+  engine::Ref<GuiController> Gui;
   engine::Ref<LevelController> CurrentLevelController;
   engine::Ref<PlayerController> CurrentPlayerController;
   int CurrentAccumulationProgress = 0;  // 0 to 100 percent
@@ -115,6 +127,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   const SpecificConfigurationProfile& GameCurrentProfile() const;
   const LevelsPreset& ActiveLevelsPreset() const;
   const Mechanics::PrizeMachinePreset& ActivePrizeMachinePreset() const;
+  /// The cohort's graphics presets; an empty list when it names none.
+  const GraphicsSettingsConfig& ActiveGraphicsPreset() const;
   const CohortData& ActiveCohort() const { return _activeCohort; }
 
   // ---- Start-up and saved progress (GameManager.cpp) -------------------------
@@ -152,6 +166,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   /// Builds the level of CurrentLevel (retry or initialization) or the next one; returns its needed points.
   int NextLevel(bool retry, bool initialization, bool skipOrReviveAds);
   int SelectNextLevel();
+  /// Opens the rate-app window.
+  void RateApp();
   int InstantiateLevel(int LevelIndex);
   engine::GameObject* InstantiateLevelTemplate(int LevelIndex) { return InstantiateLevel_Internal(LevelIndex); }
   engine::GameObject* InstantiateLevel_Internal(int index);
@@ -161,7 +177,12 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   int GetLoopNumber() const;
   /// (L - 1) mod n of the current level: the list position it plays.
   int CurrentLevelIndex() const;
+  /// Clears the run-time listeners of OnGameStateChanged, re-creates the character from
+  /// the worn skin (ResetPlayerInstance) or resets it in place, and subscribes its
+  /// OnStartGameHandler.
   void ResetPlayer();
+  /// Points every virtual camera at the player while IsTracking.
+  void AddPlayerTransformToCam();
   void SkipLevel();
   void RevivePlayer();
   void StartLevelAnalytics(int level);
@@ -181,6 +202,12 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   /// banked balance, after delayBefore and then every delayStep seconds.
   engine::Routine IncreaseCoinsAnimatedRoutine(int coinsAmount, float delayBefore, float delayStep, bool currentCoins);
   void IncreaseCoinsAndSave(int coinsAmount);
+  /// The same, with the coin-fly effect from the element at effectTransform.
+  void IncreaseCoinsAndSave(int coinsAmount, engine::Transform* effectTransform);
+  /// Coin-fly effect from a screen point, then the level's coins rise one at a time with it.
+  void IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPosition);
+  /// Stores the new balance at once, then the counter rises with the coin-fly effect.
+  void IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform* effectTransform);
   void GetFreeCoins();
   int GetMultipliedCurrentCoinsCount() const;
   void SaveCollectedCoins(bool multiplied);
@@ -207,6 +234,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   void GetDailyReward(bool multiplied);
 
   bool CanShowPrizeMachine();
+  void PrizeMachineWasClosed();
+  void AdsChestsWasClosed();
   bool CanShowAdsChests() const;
 
   // The catalogue's Common skins come from the skins controller, which owns the catalogue.
@@ -216,6 +245,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   /// Pays for a skin; chooses and unlocks nothing.
   bool BuySkin(bool elite, std::span<const int> commonSkins);
   bool IsSkinUnlocked(int skinIndex) const;
+  /// Owns the skin (saved), puts it on when `needApply` (which saves "cskin"), and
+  /// reports the unlock to analytics when the catalogue describes the skin.
   void UnlockSkin(int skinIndex, bool needApply);
   void SwitchCurrentSkin(int newSkinIndex, engine::Ref<PlayerController> newController);
 
@@ -230,6 +261,11 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   // logged and read as `fallback` (a level or day below 1 would index out of the lists).
   static int ReadAtLeast(const char* key, int fallback, int minimum);
   void SaveLevelAndScore();
+  void RefreshCoins() const;
+  void RefreshKeys() const;
+  /// The worn skin's character at start-up; a saved skin the catalogue lacks falls back
+  /// to DEFAULT_SKIN with a logged error.
+  void PutOnSavedSkin();
 
   std::string _currentEnvTemplateName;
   engine::Ref<engine::GameObject> _currentEnv;
@@ -245,6 +281,7 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   mutable std::unique_ptr<SpecificConfigurationProfile> _defaultProfile;
   mutable std::unique_ptr<LevelsPreset> _defaultLevels;
   mutable std::unique_ptr<Mechanics::PrizeMachinePreset> _defaultPrizeMachine;
+  mutable std::unique_ptr<GraphicsSettingsConfig> _defaultGraphics;
 };
 
 }  // namespace Vantor::Casual::SDK

@@ -11,7 +11,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Random.h"
+#include "gui/GuiController.h"
 #include "services/VantorAnalytics.h"
+#include "skins/SkinsController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -30,6 +32,8 @@ void GameManager::IncreaseCoins(bool BigCoin) {
 void GameManager::IncreaseCoins(int amount) {
   if (GameOver) return;
   CurrentCoinsCollected = SaturatingAdd(CurrentCoinsCollected, amount);
+  RefreshCoins();
+  // Collect haptic and the coins effect on the player come with haptics and particles.
 }
 
 engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float delayBefore, float delayStep,
@@ -38,13 +42,51 @@ engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float
   for (int i = 0; i < coinsAmount; ++i) {
     int& counter = currentCoins ? CurrentCoinsCollected : CoinsCount;
     counter = SaturatingAdd(counter, 1);
+    RefreshCoins();
     co_await engine::WaitForSeconds(delayStep);
   }
+  RefreshCoins();
 }
 
 void GameManager::IncreaseCoinsAndSave(int coinsAmount) {
   CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
+  RefreshCoins();
   PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+}
+
+void GameManager::IncreaseCoinsAndSave(int coinsAmount, engine::Transform* effectTransform) {
+  CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
+  RefreshCoins();
+  if (GuiController* gui = Gui.Get()) gui->PlayCoinsEffect(effectTransform);
+  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+}
+
+void GameManager::IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPosition) {
+  GuiController* gui = Gui.Get();
+  if (gui) gui->PlayCoinsEffectAtScreen(effectScreenPosition);
+  const float before = gui ? gui->DelayBeforeIncreaseCoins() : 0.f;
+  const float summary = gui ? gui->SummaryDelayForIncreaseCoins() : 0.f;
+  if (coinsAmount <= 0) return;
+  StartRoutine(IncreaseCoinsAnimatedRoutine(coinsAmount, before, summary / static_cast<float>(coinsAmount), true));
+}
+
+void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform* effectTransform) {
+  // The balance is stored first, so a kill while the counter still rises loses nothing.
+  PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(CoinsCount, coinsAmount));
+  GuiController* gui = Gui.Get();
+  if (gui) gui->PlayCoinsEffect(effectTransform);
+  const float before = gui ? gui->DelayBeforeIncreaseCoins() : 0.f;
+  const float summary = gui ? gui->SummaryDelayForIncreaseCoins() : 0.f;
+  if (coinsAmount <= 0) return;
+  StartRoutine(IncreaseCoinsAnimatedRoutine(coinsAmount, before, summary / static_cast<float>(coinsAmount), false));
+}
+
+void GameManager::RefreshCoins() const {
+  if (GuiController* gui = Gui.Get()) gui->UpdateCoins(false);
+}
+
+void GameManager::RefreshKeys() const {
+  if (GuiController* gui = Gui.Get()) gui->UpdateKeys();
 }
 
 void GameManager::GetFreeCoins() { IncreaseCoinsAndSave(ActiveConfig().CoinsFromAds); }
@@ -56,6 +98,7 @@ int GameManager::GetMultipliedCurrentCoinsCount() const {
 void GameManager::SaveCollectedCoins(bool multiplied) {
   CoinsCount = SaturatingAdd(CoinsCount, multiplied ? GetMultipliedCurrentCoinsCount() : CurrentCoinsCollected);
   CurrentCoinsCollected = 0;
+  RefreshCoins();
   PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
 }
 
@@ -64,11 +107,13 @@ void GameManager::SaveCollectedCoins(bool multiplied) {
 void GameManager::IncreaseKeys() {
   if (GameOver) return;
   if (CurrentKeysCollected < ActivePrizeMachinePreset().MaxKeysCount) ++CurrentKeysCollected;
+  RefreshKeys();
 }
 
 void GameManager::SaveCollectedKeys() {
   KeysCount = std::min(SaturatingAdd(KeysCount, CurrentKeysCollected), ActivePrizeMachinePreset().MaxKeysCount);
   CurrentKeysCollected = 0;
+  RefreshKeys();
   PlayerPrefs::SetInt(KEYS_KEY, KeysCount);
 }
 
@@ -78,6 +123,7 @@ void GameManager::DecreaseKeys() {
     Log::Error("Keys decreasing failed: result value is less than zero");
     KeysCount = 0;
   }
+  RefreshKeys();
   PlayerPrefs::SetInt(KEYS_KEY, KeysCount);
 }
 
@@ -126,6 +172,7 @@ void GameManager::IncreaseScore(bool SpecialAction) {
 void GameManager::IncreaseScore(int income) {
   if (GameOver) return;
   CurrentScore = SaturatingAdd(CurrentScore, income);
+  if (GuiController* gui = Gui.Get()) gui->UpdateScore(income);
 }
 
 // ---- Accumulation -------------------------------------------------------------------------
@@ -174,6 +221,7 @@ void GameManager::GetDailyReward(bool multiplied) {
     if (multiplied) coins = SaturatingMul(coins, ActiveConfig().CoinsForAdsMultiplier);
     CoinsCount = SaturatingAdd(CoinsCount, coins);
     PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+    RefreshCoins();
   }
   CurrentDay = SaturatingAdd(CurrentDay, 1);
   PlayerPrefs::SetInt(CURRENT_DAY_KEY, CurrentDay);
@@ -198,6 +246,18 @@ bool GameManager::CanShowAdsChests() const {
   // A period of 0 or less would divide by zero; such a cohort never offers the chests.
   if (!config.AdsChestsMechanicEnabled || config.ShowAdsChestsEveryLevels <= 0 || !AdsIsAvailable()) return false;
   return CurrentLevel != 0 && CurrentLevel % config.ShowAdsChestsEveryLevels == 0;
+}
+
+void GameManager::PrizeMachineWasClosed() {
+  RefreshKeys();
+  if (GuiController* gui = Gui.Get()) {
+    gui->ShowCoinsForced(false, false);
+    gui->ActionsAfterComplete();
+  }
+}
+
+void GameManager::AdsChestsWasClosed() {
+  if (GuiController* gui = Gui.Get()) gui->ShowPrizeMachineOrDone();
 }
 
 // ---- Skins ---------------------------------------------------------------------------------
@@ -226,9 +286,13 @@ std::vector<int> GameManager::GetLockedCommonSkins(std::span<const int> commonSk
 
 bool GameManager::BuySkin(bool elite, std::span<const int> commonSkins) {
   const int price = GetCurrentSkinCost(elite, commonSkins);
-  if (CoinsCount < price) return false;
+  if (CoinsCount < price) {
+    if (GuiController* gui = Gui.Get()) gui->UpdateCoins(true);
+    return false;
+  }
   CoinsCount -= price;
   PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  RefreshCoins();
   return true;
 }
 
@@ -241,13 +305,27 @@ void GameManager::UnlockSkin(int skinIndex, bool needApply) {
     Log::Error("Requested skin is already unlocked");
     return;
   }
+  // Seam: the skin-unlocked particles (ParticleController.PlaySkinUnlocked) play here
+  // once particles are built.
   UnlockedSkins.push_back(skinIndex);
   SaveSkinsList();
+  SkinsController* skins = SkinsController::Instance();
+  if (needApply) {
+    if (skins)
+      skins->ChangeSkin(skinIndex, false);  // saves "cskin" through SwitchCurrentSkin
+    else
+      Log::Error(fmt::format("GameManager: no SkinsController; skin {} is owned but not put on", skinIndex));
+  }
+  if (skins) {
+    auto [found, info] = skins->GetSkinInfo(skinIndex);
+    if (found && info) Vantor::AppSDK::Services::VantorAnalytics::SkinUnlock(*info);
+  }
 }
 
 void GameManager::SwitchCurrentSkin(int newSkinIndex, engine::Ref<PlayerController> newController) {
   CurrentSkin = newSkinIndex;
   CurrentPlayerController = newController;
+  AddPlayerTransformToCam();
   PlayerPrefs::SetInt(CURRENT_SKIN_KEY, CurrentSkin);
 }
 

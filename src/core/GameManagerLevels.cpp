@@ -10,8 +10,13 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "gui/GuiController.h"
+#include "level/LevelController.h"
+#include "level/PlayerController.h"
 #include "services/GamesPlayedHelper.h"
 #include "services/VantorAnalytics.h"
+#include "skins/SkinsController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -51,7 +56,16 @@ std::string GameManager::GetLevelTemplateName(int index) const {
   return {};
 }
 
-int GameManager::SelectNextLevel() { return CurrentLevelIndex(); }
+int GameManager::SelectNextLevel() {
+  const int index = CurrentLevelIndex();
+  const CommonGameConfig& config = ActiveConfig();
+  if (config.RateAppActive && CurrentLevel == SaturatingAdd(config.RateAppAfterLevel, 1)) RateApp();
+  return index;
+}
+
+void GameManager::RateApp() {
+  if (GuiController* gui = Gui.Get()) gui->ShowHideRateApp(true);
+}
 
 // ---- Building a level ----------------------------------------------------------------
 
@@ -59,7 +73,12 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
   // Whatever the level collected and nobody banked is dropped here.
   CurrentCoinsCollected = 0;
   CurrentKeysCollected = 0;
-  if (initialization) return InstantiateLevel(CurrentLevelIndex());
+  if (initialization) {
+    const int points = InstantiateLevel(CurrentLevelIndex());
+    RefreshCoins();
+    RefreshKeys();
+    return points;
+  }
 
   if (!skipOrReviveAds) Ads::VantorAdsManager::ShowInterstitial();
   int index;
@@ -70,7 +89,11 @@ int GameManager::NextLevel(bool retry, bool initialization, bool skipOrReviveAds
   } else {
     index = SelectNextLevel();
   }
-  return InstantiateLevel(index);
+  const int points = InstantiateLevel(index);
+  if (GuiController* gui = Gui.Get()) gui->ResetProgressionData(points);
+  RefreshCoins();
+  RefreshKeys();
+  return points;
 }
 
 int GameManager::InstantiateLevel(int LevelIndex) {
@@ -96,10 +119,14 @@ int GameManager::InstantiateLevel(int LevelIndex) {
       engine::Destroy(old);
     }
     CurrentLevelGO = level;
+    CurrentLevelController = level->GetComponent<LevelController>();
+    if (!CurrentLevelController)
+      Log::Error(fmt::format("GameManager: the level \"{}\" has no LevelController on its root", level->name()));
   }
   // Without a template the level in place stays, so there is still something to play.
   ResetPlayer();
-  return 0;
+  const LevelController* controller = CurrentLevelController.Get();
+  return controller ? controller->NeededProgression : 0;
 }
 
 engine::GameObject* GameManager::InstantiateLevel_Internal(int index) {
@@ -126,7 +153,30 @@ engine::GameObject* GameManager::InstantiateLevel_Internal(int index) {
   return templ ? engine::Instantiate(*templ) : nullptr;
 }
 
-void GameManager::ResetPlayer() { OnGameStateChanged.RemoveAllListeners(); }
+void GameManager::ResetPlayer() {
+  OnGameStateChanged.RemoveAllListeners();
+  if (ActiveConfig().ResetPlayerInstance) {
+    if (SkinsController* skins = SkinsController::Instance())
+      skins->ChangeSkin(CurrentSkin, false);
+    else
+      Log::Error("GameManager: no SkinsController to re-create the player character");
+  } else if (PlayerController* player = CurrentPlayerController.Get()) {
+    player->ResetPlayer();
+  }
+  if (PlayerController* player = CurrentPlayerController.Get()) {
+    OnGameStateChanged.AddListener([p = engine::Ref<PlayerController>(player)](GameState state) {
+      if (PlayerController* alive = p.Get()) alive->OnStartGameHandler(state);
+    });
+  }
+}
+
+void GameManager::AddPlayerTransformToCam() {
+  if (!IsTracking || VirtualCameras.empty()) return;
+  PlayerController* player = CurrentPlayerController.Get();
+  if (!player) return;
+  for (auto& ref : VirtualCameras)
+    if (engine::VirtualCamera* cam = ref.Get()) cam->SetFollow(&player->transform());
+}
 
 // ---- Game state --------------------------------------------------------------------------
 
@@ -154,7 +204,10 @@ void GameManager::SaveLevelAndScore() {
 
 void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   if (GameOver && !skipOrRevive) return;  // a level ends once
-  if (!skipOrRevive) GameOver = true;
+  if (!skipOrRevive) {
+    GameOver = true;
+    if (GuiController* gui = Gui.Get()) gui->GameOver(failed);
+  }
 
   if (CurrentScore > BestScore) {
     BestScore = CurrentScore;
@@ -199,7 +252,10 @@ void GameManager::RevivePlayer() {
 
 int GameManager::GetLevelTime() const { return static_cast<int>(engine::Time::time() - _startLevelTime); }
 
-void GameManager::UpdateLevelProgress(int progress) { _levelProgress = progress; }
+void GameManager::UpdateLevelProgress(int progress) {
+  _levelProgress = progress;
+  if (GuiController* gui = Gui.Get()) gui->UpdateProgress(progress);
+}
 
 void GameManager::LevelPassedAnalytics(int level, int time) {
   VantorAnalytics::EndLevel(level, CurrentScore, time, 100, LevelResult::win, _currentLevelInfo, "");

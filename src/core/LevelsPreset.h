@@ -15,7 +15,7 @@ class LevelsPreset : public engine::ScriptableObject {
   static void Describe(engine::TypeBuilder<LevelsPreset>& t) {
     t.Base<engine::ScriptableObject>();
     t.Field("UseResourcesLoading", &LevelsPreset::UseResourcesLoading);
-    t.Field("Levels", &LevelsPreset::Levels);
+    t.Field("Levels", &LevelsPreset::Levels).ResourcePaths();
     t.Field("NonResourcesLevels", &LevelsPreset::NonResourcesLevels);
   }
 

@@ -18,7 +18,7 @@ void GraphicsManager::Describe(engine::TypeBuilder<GraphicsManager>& t) {
 const GraphicsSettingsConfig* GraphicsManager::ActivePresets() {
   const GameManager* gm = GameManager::Instance();
   if (!gm) return nullptr;
-  return CohortData::As<GraphicsSettingsConfig>(gm->ActiveCohort().GraphicsPreset);
+  return &gm->ActiveGraphicsPreset();
 }
 
 std::optional<GraphicsSettings> GraphicsManager::GetSettingsForPreset(GraphicsPresetsEnum Preset) const {

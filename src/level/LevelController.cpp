@@ -4,6 +4,7 @@
 #include "core/SdkLogger.h"
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
+#include "gui/GraphicsManager.h"
 #include "level/PlayerController.h"
 #include "skins/SkinsController.h"
 
@@ -15,6 +16,7 @@ using Vantor::Palvo::CitizenController;
 
 void LevelController::Describe(engine::TypeBuilder<LevelController>& t) {
   Vantor::Palvo::RegisterCharacterEmote();
+  RegisterGraphicsPresetsEnum();
   t.Base<engine::Behaviour>();
   t.Field("_levelSubcontroller", &LevelController::_levelSubcontroller);
   t.Field("_defaultCharacters", &LevelController::_defaultCharacters);
@@ -26,6 +28,7 @@ void LevelController::Describe(engine::TypeBuilder<LevelController>& t) {
   t.Field("_disableCheersForDefaultCharacter", &LevelController::_disableCheersForDefaultCharacter);
   t.Field("SecondarySkinsTransforms", &LevelController::SecondarySkinsTransforms);
   t.Field("EnvironmentTemplate", &LevelController::EnvironmentTemplate);
+  t.Field("GraphicsPreset", &LevelController::GraphicsPreset);
   t.Method("CheckStage", &LevelController::CheckStage);
   t.Method("NextStage", &LevelController::NextStage);
   t.Method("PlayFinish", &LevelController::PlayFinish);
@@ -36,6 +39,11 @@ void LevelController::Describe(engine::TypeBuilder<LevelController>& t) {
 void LevelController::Start() {
   GameManager* gm = GameManager::Instance();
   if (gm) gm->InitializeEnvironment(EnvironmentTemplate);
+  if (GraphicsManager* graphics = GraphicsManager::Instance())
+    graphics->ChangePreset(GraphicsPreset);
+  else
+    engine::Log::Warning("LevelController on " + transform().HierarchyPath() + ": no GraphicsManager in the scene; " +
+                         GraphicsPresetName(GraphicsPreset) + " is not applied");
   if (gm && gm->ActiveConfig().UseSecondarySlotForAccumulatedSkins) PlaceSecondarySkins();
   for (auto& c : _defaultCharacters)
     if (CitizenController* citizen = c.Get()) citizen->PlayEmote(_defaultEmote);

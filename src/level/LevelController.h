@@ -1,6 +1,6 @@
 #pragma once
 // The controller on every level template's root. It prepares the level at its start
-// (environment, secondary skins, the townsfolk's opening emotes), forwards stage
+// (environment, graphics preset, secondary skins, the townsfolk's opening emotes), forwards stage
 // checks to the level's stage script, and plays the finish: the player drops what it
 // holds, the townsfolk cheer, the finish camera turns on, and after a short delay the
 // level is reported won. Its routines belong to the level and stop with it.
@@ -12,6 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
+#include "gui/GraphicsPresetsEnum.h"
 #include "level/CharacterEmote.h"
 #include "level/CitizenController.h"
 #include "level/LevelSubcontrollerBase.h"
@@ -51,6 +52,8 @@ class LevelController : public engine::Behaviour {
   bool _disableCheersForDefaultCharacter = false;  // = false
   std::vector<engine::Ref<engine::Transform>> SecondarySkinsTransforms;
   std::string EnvironmentTemplate = "env/default_env";  // = "env/default_env"
+  /// Applied through the scene's GraphicsManager when the level starts.
+  GraphicsPresetsEnum GraphicsPreset = GraphicsPresetsEnum::Default;  // = Default
 
   /// Progression points the player needs; always 1.
   int NeededProgression = 1;

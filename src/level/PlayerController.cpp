@@ -26,6 +26,9 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& t) {
   t.Field("_collectibleTypes", &PlayerController::_collectibleTypes);
   t.Field("_collectibleRoots", &PlayerController::_collectibleRoots);
   t.Field("_arrowObj", &PlayerController::_arrowObj);
+  t.Field("_arrowMesh", &PlayerController::_arrowMesh);
+  t.Field("_arrowTargetMaterial", &PlayerController::_arrowTargetMaterial);
+  t.Field("_arrowGoalMaterial", &PlayerController::_arrowGoalMaterial);
   t.Method("GrabObject", &PlayerController::GrabObject);
   t.Method("ThrowObject", &PlayerController::ThrowObject);
   t.Method("FreezeMovement", &PlayerController::FreezeMovement);
@@ -134,6 +137,10 @@ void PlayerController::Update() {
   if (target) {
     arrow->transform().LookAt(target->position());
     _arrowPointToGoalObj = isGoal;
+    if (engine::MeshRenderer* mesh = _arrowMesh.Get()) {
+      engine::Material* wanted = (isGoal ? _arrowGoalMaterial : _arrowTargetMaterial).Get();
+      if (wanted && mesh->sharedMaterial.Get() != wanted) mesh->sharedMaterial = wanted;
+    }
     arrow->SetActive(true);
   } else {
     arrow->SetActive(false);

@@ -16,6 +16,8 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
 #include "level/CollectibleType.h"
 
@@ -77,6 +79,9 @@ class PlayerController : public engine::Behaviour {
   std::vector<Vantor::Palvo::CollectibleType> _collectibleTypes;
   std::vector<engine::Ref<engine::Transform>> _collectibleRoots;
   engine::Ref<engine::GameObject> _arrowObj;
+  engine::Ref<engine::MeshRenderer> _arrowMesh;         // the arrow's renderer
+  engine::Ref<engine::Material> _arrowTargetMaterial;  // while it points at an object to pick up
+  engine::Ref<engine::Material> _arrowGoalMaterial;    // while it points at a goal
 
   int CurrentMaxProgressionPoints = 0;  // run time
 

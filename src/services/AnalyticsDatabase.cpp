@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SqliteFile.h"
 
 namespace Vantor::AppSDK::Services {
 
@@ -36,60 +37,6 @@ constexpr const char* kCreateSchema =
 constexpr const char* kInsertEvent =
     "INSERT INTO level_events (session, event, level, complete, score, properties, at, play_time)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
-
-// Errors that say the bytes of the file are not a usable database, as opposed to
-// errors of access (permissions, locks, I/O) that say nothing about its contents.
-bool IsContentError(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-std::string Describe(sqlite3* db, int rc) {
-  return db ? fmt::format("{} (code {})", sqlite3_errmsg(db), rc) : fmt::format("{} (code {})", sqlite3_errstr(rc), rc);
-}
-
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
-  fs::path p = file;
-  p += suffix;
-  return p;
-}
-
-// Moves the file and its journal companions aside ("analytics.db.corrupt-20260101-120000",
-// then "-2" ...); the WAL goes with its database so it is never replayed into a fresh one.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  static const char* const kCompanions[] = {"-wal", "-shm"};
-  for (int n = 1; n < 1000; ++n) {
-    fs::path candidate =
-        WithSuffix(file, n == 1 ? fmt::format(".corrupt-{}", stamp) : fmt::format(".corrupt-{}-{}", stamp, n));
-    std::error_code ec;
-    bool taken = fs::exists(candidate, ec);
-    for (const char* c : kCompanions) taken = taken || fs::exists(WithSuffix(candidate, c), ec);
-    if (taken) continue;
-    fs::rename(file, candidate, ec);
-    if (ec) {
-      error = ec.message();
-      return false;
-    }
-    for (const char* c : kCompanions) {
-      fs::path from = WithSuffix(file, c);
-      if (!fs::exists(from, ec)) continue;
-      fs::rename(from, WithSuffix(candidate, c), ec);
-      if (ec) {
-        error = fmt::format("moved the database but not its '{}' file: {}", c, ec.message());
-        return false;
-      }
-    }
-    aside = candidate;
-    return true;
-  }
-  error = "no free name to move it to";
-  return false;
-}
 
 }  // namespace
 
@@ -154,11 +101,10 @@ bool AnalyticsDatabase::EnsureOpen() {
   if (why.empty()) return true;
   Close();
   if (unreadable) {
-    fs::path aside;
     std::string moveError;
-    if (MoveAside(path_, aside, moveError)) {
+    if (auto aside = engine::sqlite_file::MoveAside(path_, moveError)) {
       Report(fmt::format("analytics: '{}' could not be read ({}); it was moved to '{}' and a fresh file starts",
-                         path_.string(), why, aside.string()));
+                         path_.string(), why, aside->string()));
       why = OpenFile(unreadable);
       if (why.empty()) return true;
       Close();
@@ -180,8 +126,9 @@ std::string AnalyticsDatabase::OpenFile(bool& unreadable) {
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   if (ec) return "cannot create its directory: " + ec.message();
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return Describe(db_, rc);
+  int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK) return engine::sqlite_file::Describe(db_, rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   // Reading the header is where a file that is not a database shows itself.
@@ -197,13 +144,16 @@ std::string AnalyticsDatabase::OpenFile(bool& unreadable) {
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_OK) {
-    unreadable = IsContentError(rc);
-    return Describe(db_, rc);
+    unreadable = engine::sqlite_file::IsContentError(rc);
+    return engine::sqlite_file::Describe(db_, rc);
   }
   if (version > kSchemaVersion) {
     unreadable = true;
     return fmt::format("its layout version {} is newer than this build's {}", version, kSchemaVersion);
   }
+  // Our schema goes only into a file with no tables: another program's is moved aside.
+  if (version == 0)
+    if (std::string why = engine::sqlite_file::CheckUnversioned(db_, unreadable); !why.empty()) return why;
 
   char* err = nullptr;
   auto exec = [&](const char* sql) -> std::string {
@@ -212,7 +162,7 @@ std::string AnalyticsDatabase::OpenFile(bool& unreadable) {
     std::string msg = fmt::format("{} (code {})", err ? err : sqlite3_errstr(r), r);
     sqlite3_free(err);
     err = nullptr;
-    unreadable = IsContentError(r);
+    unreadable = engine::sqlite_file::IsContentError(r);
     return msg;
   };
   if (auto why = exec("PRAGMA journal_mode=WAL"); !why.empty()) return why;
@@ -231,8 +181,8 @@ std::string AnalyticsDatabase::OpenFile(bool& unreadable) {
   rc = sqlite3_prepare_v2(db_, kInsertEvent, -1, &insert_, nullptr);
   if (rc != SQLITE_OK) {
     // Our version number over tables that are not ours: not a file this build can use.
-    unreadable = rc == SQLITE_ERROR || IsContentError(rc);
-    return Describe(db_, rc);
+    unreadable = rc == SQLITE_ERROR || engine::sqlite_file::IsContentError(rc);
+    return engine::sqlite_file::Describe(db_, rc);
   }
 
   sqlite3_stmt* session = nullptr;
@@ -243,8 +193,8 @@ std::string AnalyticsDatabase::OpenFile(bool& unreadable) {
   }
   sqlite3_finalize(session);
   if (rc != SQLITE_DONE) {
-    unreadable = rc == SQLITE_ERROR || IsContentError(rc);
-    return Describe(db_, rc);
+    unreadable = rc == SQLITE_ERROR || engine::sqlite_file::IsContentError(rc);
+    return engine::sqlite_file::Describe(db_, rc);
   }
   session_ = sqlite3_last_insert_rowid(db_);
   return {};
@@ -253,7 +203,7 @@ std::string AnalyticsDatabase::OpenFile(bool& unreadable) {
 bool AnalyticsDatabase::WriteBatch(const std::vector<LevelEvent>& batch, std::string& why) {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    why = Describe(db_, rc);
+    why = engine::sqlite_file::Describe(db_, rc);
     return false;
   }
   for (const LevelEvent& e : batch) {
@@ -277,14 +227,14 @@ bool AnalyticsDatabase::WriteBatch(const std::vector<LevelEvent>& batch, std::st
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     if (rc != SQLITE_DONE) {
-      why = Describe(db_, rc);
+      why = engine::sqlite_file::Describe(db_, rc);
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
   }
   rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    why = Describe(db_, rc);
+    why = engine::sqlite_file::Describe(db_, rc);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 namespace {
 
@@ -69,6 +70,53 @@ TEST(DriveProtocolTest, ScriptedConversation) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(DriveProtocolTest, StateReportsTheInterfaceAndPressWorksByButtonPath) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_gui_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto a = Converse(
+      {
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SettingsButton"})",
+          R"({"cmd": "advance", "seconds": 0.5})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "press", "path": "GuiCanvas/WinWindow/Panel/ContinueGroupWin/Panel/Continue"})",
+          R"({"cmd": "quit"})",
+      },
+      dir);
+  ASSERT_EQ(a.size(), 8u);
+  EXPECT_EQ(a[1]["animators"]["GuiController.MainScreenAnimator"], "IdleWindow");
+  EXPECT_EQ(a[1]["animators"]["GuiController.SettingsAnimator"], "IdleWindow");
+  EXPECT_TRUE(a[1]["animators"].contains("GuiCanvas/MainScreen/Panel/GameStartHelper/TapToStart"))
+      << "animators that are not fields go by path";
+  EXPECT_TRUE(a[1]["haptics"].is_array());
+  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
+  EXPECT_EQ(a[4]["animators"]["GuiController.SettingsAnimator"], "ShowWindow");
+  EXPECT_EQ(a[4]["animators"]["GuiController.MainScreenAnimator"], "HideWindow");
+  EXPECT_EQ(a[4]["sounds"], json::array({"Tap"}));
+  EXPECT_EQ(a[5]["sounds"], json::array()) << "only what started since the previous state";
+  EXPECT_TRUE(a[6].contains("error")) << "a button of a hidden window cannot be pressed";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_autoplay_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string cmd = std::string(PALVO_BINARY) + " --headless --autoplay 2 --seed 7 --data-dir " + dir.string() +
+                    " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  ASSERT_TRUE(p);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
+  EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
+  EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
 // Lines a hostile or careless driver sends: each gets a valid JSON error that
 // names the problem, and the program goes on answering.
 TEST(DriveProtocolTest, HostileLinesGetErrorsAndTheProgramGoesOn) {
@@ -106,6 +154,27 @@ TEST(DriveProtocolTest, HostileLinesGetErrorsAndTheProgramGoesOn) {
   }
   EXPECT_TRUE(a[cases.size()]["ok"].get<bool>()) << "a huge direction is still a direction";
   EXPECT_TRUE(a[cases.size() + 1]["value"].is_null()) << "nothing out of range was saved";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DriveProtocolTest, AFileSizeLimitIsAWriteErrorNotASilentDeath) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_fsize_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream out(dir / "commands.txt");
+    out << R"({"cmd": "prefs", "key": "big", "set": ")" << std::string(200000, 'x') << "\"}\n";
+    out << R"({"cmd": "quit"})" << "\n";
+  }
+  // 64 KiB: the store's file cannot hold the value.
+  std::string cmd = "ulimit -f 64; " + std::string(PALVO_BINARY) + " --drive --headless --seed 7 --data-dir " +
+                    dir.string() + " < " + (dir / "commands.txt").string() + " > " + (dir / "out.txt").string() +
+                    " 2> " + (dir / "err.txt").string();
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  std::ifstream err(dir / "err.txt");
+  std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(errors.find("prefs.db"), std::string::npos) << errors;
   std::filesystem::remove_all(dir);
 }
 

@@ -2,9 +2,12 @@
 // settled from the shipped settings, and the main scene follows the loader's wait.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/CommonGameConfig.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UiSystem.h"
 #include "services/SceneLoaderCanvas.h"
@@ -29,7 +32,8 @@ TEST(PreloaderScenarioTest, ShippedPreloaderReachesTheMainSceneInTheSavedCohort)
   for (const Case& c : cases) {
     palvo_test::TempDir data("preloader_scenario");
     palvo_test::TestRuntime t(palvo_test::OnData(data.path(), PALVO_ASSETS_DIR));
-    engine::InstallUi(t.rt);  // the main scene's joystick and start area are UI
+    engine::InstallUi(t.rt);                     // the main scene's joystick and interface are UI
+    engine::InstallAudio(t.rt, /*headless=*/true);  // and its music and effects are clips
     if (*c.stored) engine::PlayerPrefs::SetString("cohort", c.stored);
     ASSERT_TRUE(t.rt.Scenes().LoadSceneNow("preloader"));
     t.Seconds(0.9);
@@ -57,7 +61,8 @@ TEST(PreloaderScenarioTest, ShippedSettingsPassTheirCheckAndTheCohortsDifferVisi
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->CheckingSettings(), 0);
   EXPECT_TRUE(settings->PreloaderSceneEnabled);
-  ASSERT_EQ(settings->Cohorts.size(), 2u);
+  // Control and Test, then the QA cohorts that only a stored choice selects.
+  ASSERT_EQ(settings->Cohorts.size(), 5u);
   for (const CohortData& c : settings->Cohorts)
     for (auto* preset : {&c.MainPreset, &c.SpecificPreset, &c.LevelsPreset, &c.PrizeMachinePreset})
       EXPECT_TRUE(*preset) << c.CohortName;
@@ -66,6 +71,18 @@ TEST(PreloaderScenarioTest, ShippedSettingsPassTheirCheckAndTheCohortsDifferVisi
   ASSERT_TRUE(control && test);
   EXPECT_NE(control->GameCurrency, test->GameCurrency) << "the HUD shows a different counter";
   EXPECT_NE(control->GameProgressIndicator, test->GameProgressIndicator) << "and a different progress display";
+  // Between them the QA cohorts reach every win and lose offer, on a provider with an adapter.
+  std::set<Vantor::Casual::SDK::WinAdsMechanicType> wins;
+  std::set<Vantor::Casual::SDK::LoseAdsMechanicType> loses;
+  for (size_t i = 2; i < settings->Cohorts.size(); ++i) {
+    auto* qa = CohortData::As<CommonGameConfig>(settings->Cohorts[i].MainPreset);
+    ASSERT_NE(qa, nullptr) << settings->Cohorts[i].CohortName;
+    EXPECT_EQ(qa->CurrentAdsProvider, Vantor::AppSDK::Services::Ads::AdsProvider::ApplovinMax);
+    wins.insert(qa->WinAdsMechanic);
+    loses.insert(qa->LoseAdsMechanic);
+  }
+  EXPECT_EQ(wins.size(), 3u) << "multiply, accumulation and both (the control cohort has none)";
+  EXPECT_EQ(loses.size(), 2u) << "skip and revive (the control cohort has none)";
 }
 
 }  // namespace

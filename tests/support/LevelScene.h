@@ -2,10 +2,8 @@
 // The main scene around one of the stage scripts' test levels, as the game starts it:
 // a game manager started on the test cohort (whose levels are the five test levels),
 // the skins controller with the shipped catalogue, the joystick and the rain root.
-// Start(level) builds test level 1..5 with the player in it and taps start.
-//
-// The game manager does not yet take the level's controller, put on the saved skin or
-// reset the player when it builds a level; Start does those steps the same way.
+// Start(level) lets the manager build test level 1..5 with the player in it, as the
+// game does, and taps start.
 #include "engine/platform/PlayerPrefs.h"
 #include "level/LevelBot.h"
 #include "support/PlayScene.h"
@@ -26,19 +24,13 @@ class LevelScene : public PlayScene {
     hub = gmObj->AddComponent<GameManager>();
     hub->RainRoot = &rainRoot->transform();
     gmObj->SetActive(true);
-    Frames(1);  // the manager's start builds the level
+    Frames(1);  // the manager's start puts on the skin and builds the level
     ASSERT_TRUE(hub->CurrentLevelGO) << "no level was built";
-
-    if (!hub->CurrentLevelController) hub->CurrentLevelController = hub->CurrentLevelGO->GetComponent<LevelController>();
-    if (!hub->CurrentPlayerController) skins->ChangeSkin(hub->CurrentSkin, false);
+    ASSERT_TRUE(hub->CurrentLevelController) << "the built level is not the current one";
     ASSERT_TRUE(hub->CurrentPlayerController) << "no player character";
     player = hub->CurrentPlayerController.Get();
     level = hub->CurrentLevelController.Get();
     levelRoot = hub->CurrentLevelGO.Get();
-    player->ResetPlayer();
-    hub->OnGameStateChanged.AddListener([p = engine::Ref<PlayerController>(player)](GameState s) {
-      if (p) p->OnStartGameHandler(s);
-    });
     Listen();
     Frames(1);  // the level and the player start
     hub->StartGame();

@@ -97,7 +97,14 @@ TEST_F(AssetErrorsTest, EveryBrokenFileNamesFileObjectAndField) {
       {"bad colour", R"({"root": {"name": "A", "components": [{"type": "Probe", "fields": {"tint": "#12"}}]}})",
        "A: Probe.tint: bad colour"},
       {"unknown key", R"({"root": {"name": "A", "positon": [0, 0, 0]}})", "A: unknown key \"positon\""},
+      {"number beyond double range", R"({"root": {"name": "A", "position": [1e400, 0, 0]}})",
+       "templates/broken.json: not valid JSON"},
+      {"name not a string", R"({"root": {"name": "A", "children": [{"name": 7}]}})",
+       "templates/broken.json: A: \"name\" must be a string, got 7"},
+      {"override path not a string", R"({"root": {"name": "A", "children": [{"instance": "templates/leaf", "overrides": [{"path": 3}]}]}})",
+       "overrides[0]: \"path\" must be a string"},
   };
+  Write("templates/leaf.json", R"({"root": {"name": "Leaf"}})");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Write("templates/broken.json", c.file);
@@ -108,6 +115,20 @@ TEST_F(AssetErrorsTest, EveryBrokenFileNamesFileObjectAndField) {
     EXPECT_NE(all.find(c.expected), std::string::npos) << all;
     EXPECT_TRUE(t.Logged(LogLevel::Error, c.expected));
   }
+}
+
+TEST_F(AssetErrorsTest, DeepNestingIsBoundedWithAClearError) {
+  std::string deep = R"({"root": )";
+  const int levels = 20000;
+  for (int i = 0; i < levels; ++i) deep += R"({"name": "n", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < levels; ++i) deep += "]}";
+  deep += "}";
+  Write("templates/deep.json", deep);
+  palvo_test::TestRuntime t({dir_, {}, 0});
+  EXPECT_NE(t.rt.Assets().LoadTemplate("templates/deep"), nullptr) << "the levels within the bound are kept";
+  EXPECT_TRUE(t.Logged(LogLevel::Error, "templates/deep.json: n/n/n"));
+  EXPECT_TRUE(t.Logged(LogLevel::Error, "objects nested deeper than 256 levels"));
 }
 
 TEST_F(AssetErrorsTest, NestingCycleIsReportedNotRecursedForever) {

@@ -405,5 +405,24 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeCreatedGivesAStoreInMemory) {
   EXPECT_EQ(ReadBytes(dir_ / "plain"), "a file, not a directory");
 }
 
+TEST_F(KeyValueStoreTest, AStoreFileThatIsASymlinkIsRefusedAndItsTargetLeftAlone) {
+  const fs::path outside = dir_ / "elsewhere";
+  fs::create_directories(outside);
+  {
+    auto real = KeyValueStore::Open(outside / "other.db");
+    real->SetInt("coins", 5);
+  }
+  const std::string before = ReadBytes(outside / "other.db");
+  fs::create_symlink(outside / "other.db", file_);
+  auto store = KeyValueStore::Open(file_);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "is a symbolic link"));
+  store->SetInt("coins", 99);
+  EXPECT_FALSE(store->Save());
+  store.reset();
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_EQ(ReadBytes(outside / "other.db"), before);
+}
+
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/platform/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
@@ -245,6 +248,19 @@ TEST_F(FontTest, UnreadableFontsAreReportedByName) {
   std::vector<uint8_t> junk(1000, 7);
   EXPECT_FALSE(Font::FromMemory(junk, "junk.ttf"));
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "junk.ttf': not a TrueType font"));
+}
+
+TEST_F(FontTest, TruncatedFontIsRefusedBeforeTheRasteriserReadsPastIt) {
+  std::ifstream in(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf", std::ios::binary);
+  std::vector<uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 4096u);
+  // Cut inside the table directory, just after it, and part-way through the file.
+  for (size_t keep : {size_t{20}, size_t{400}, whole.size() / 2}) {
+    SCOPED_TRACE(keep);
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+    EXPECT_FALSE(Font::FromMemory(cut, "cut.ttf"));
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "cut.ttf': not a TrueType font: "));
+  }
 }
 
 }  // namespace

@@ -186,6 +186,7 @@ TEST_F(ConfigRecordsTest, ShippedCohortsLoadCleanlyAndDifferWhereThePlayerSeesIt
   EXPECT_NE(commonTest->CoinsForSmallCoin, commonControl->CoinsForSmallCoin);
   EXPECT_NE(commonTest->CoinsForBigCoin, commonControl->CoinsForBigCoin);
   EXPECT_EQ(commonTest->GameProgressIndicator, ProgressTypeEnum::ProgressBar);
+  EXPECT_TRUE(commonTest->SoundsSettings && commonTest->MusicSettings) << "its settings offer all three switches";
 
   EXPECT_TRUE(levelsControl->UseResourcesLoading);
   EXPECT_EQ(levelsControl->Levels.size(), 10u);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "GameTypes.h"
 #include "core/CoreTypes.h"
 #include "core/GameManager.h"
 #include "engine/assets/AssetDatabase.h"
@@ -24,7 +25,7 @@ class GameCoreTest : public ::testing::Test {
   using GameState = GameManager::GameState;
 
   void SetUp() override {
-    Vantor::Casual::SDK::RegisterCoreTypes();
+    palvo::RegisterGameTypes();  // the stand-in levels carry level controllers
     dataDir_ =
         std::filesystem::temp_directory_path() / ("palvo_core_" + std::to_string(::getpid()) + "_" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -320,7 +320,7 @@ TEST_F(LevelFlowTest, TheLevelRoadCanBeDrivenByOperationNames) {
   call("LevelNext");
   call("SaveCollectedCoins", {true});
   call("SaveCollectedKeys");
-  EXPECT_EQ(call("NextLevel", {false, false, false}), 0);
+  EXPECT_EQ(call("NextLevel", {false, false, false}), 1) << "the new level's NeededProgression";
   call("StartGame");
   call("LevelCompleted", {true, false});
   call("LevelRestart");

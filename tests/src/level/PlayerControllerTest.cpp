@@ -119,6 +119,10 @@ TEST_F(PlayerControllerTest, GrabsCarriesAndDeliversThroughTheTriggers) {
   engine::GameObject* arrow = player->_arrowObj.Get();
   EXPECT_TRUE(arrow->activeSelf());
   EXPECT_FALSE(player->ArrowPointsToGoal());
+  // The arrow wears the object colour, then the goal colour (the shipped two differ).
+  ASSERT_TRUE(player->_arrowMesh && player->_arrowTargetMaterial && player->_arrowGoalMaterial);
+  ASSERT_NE(player->_arrowTargetMaterial.Get(), player->_arrowGoalMaterial.Get());
+  EXPECT_EQ(player->_arrowMesh->sharedMaterial.Get(), player->_arrowTargetMaterial.Get());
 
   s.Walk({0.f, 1.f}, 0.6);
   ASSERT_TRUE(player->IsHoldingObject()) << "walked into the post";
@@ -128,6 +132,7 @@ TEST_F(PlayerControllerTest, GrabsCarriesAndDeliversThroughTheTriggers) {
   EXPECT_EQ(State(), "GrabV-Move");
   s.Frames(1);
   EXPECT_TRUE(player->ArrowPointsToGoal());
+  EXPECT_EQ(player->_arrowMesh->sharedMaterial.Get(), player->_arrowGoalMaterial.Get());
   const glm::vec3 toGoal = goal->transform().position() - arrow->transform().position();
   EXPECT_GT(glm::dot(glm::normalize(toGoal), arrow->transform().forward()), 0.99f) << "the arrow looks at the goal";
 

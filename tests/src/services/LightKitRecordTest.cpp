@@ -122,7 +122,8 @@ TEST(LightKitRecordTest, EachRunIsItsOwnSessionAndFlushMakesRecordsReadableAtOnc
   EXPECT_EQ(rows[1].properties, std::optional<std::string>(R"({"mode":"daily","stars":3})"));
 }
 
-// Files this build cannot use: bytes that are not a database, and a newer layout.
+// Files this build cannot use: bytes that are not a database, a newer layout, and a
+// database of another program.
 TEST(LightKitRecordTest, UnreadableFileIsMovedAsideAndAFreshOneKeepsTheRecords) {
   auto garbage = [](const fs::path& file) { std::ofstream(file) << "these bytes are not a database"; };
   auto newer = [](const fs::path& file) {
@@ -131,7 +132,14 @@ TEST(LightKitRecordTest, UnreadableFileIsMovedAsideAndAFreshOneKeepsTheRecords) 
     sqlite3_exec(db, "CREATE TABLE level_events (x); PRAGMA user_version=99;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   };
-  for (auto make : {std::function<void(const fs::path&)>(garbage), std::function<void(const fs::path&)>(newer)}) {
+  auto foreign = [](const fs::path& file) {  // another program's file: tables, no version
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine');", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
+  for (auto make : {std::function<void(const fs::path&)>(garbage), std::function<void(const fs::path&)>(newer),
+                    std::function<void(const fs::path&)>(foreign)}) {
     palvo_test::TempDir dir("kit_corrupt");
     const fs::path file = dir.path() / "analytics.db";
     make(file);

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string output;
+};
+
+Result Validate(const fs::path& assets) {
+  std::string cmd = std::string(PALVO_BINARY) + " --validate-assets --assets " + assets.string() + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  while (p && fgets(buf, sizeof buf, p)) r.output += buf;
+  int status = p ? pclose(p) : -1;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A careless content author removes files the game needs: validation names each.
+TEST(ValidateAssetsTest, MissingFilesTheGameNeedsAreProblems) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> remove;  // relative to the assets folder; "*" empties it
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty folder", {"*"}, "the assets folder holds no assets"},
+      {"start scene", {"scenes/preloader.json", "scenes/main_scene.json"}, "scenes/main_scene: missing file: the start scene"},
+      {"level template", {"templates/levels/Level_03.json"}, "nothing at the resource path \"Level_03\""},
+      {"sound", {"audio/Tap.wav"}, "nothing at the resource path \"audio/Tap\""},
+      {"font", {"fonts/DejaVuSans.ttf"}, "fonts/DejaVuSans: missing file: the UI's default font"},
+      {"image", {"textures/checker.png"}, "reference \"@textures/checker\": no Sprite asset there"},
+  };
+  const fs::path base = fs::temp_directory_path() / ("palvo_validate_" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(base);
+    fs::copy(PALVO_ASSETS_DIR, base, fs::copy_options::recursive);
+    for (const char* rel : c.remove) {
+      if (std::string(rel) == "*") {
+        fs::remove_all(base);
+        fs::create_directories(base);
+      } else {
+        ASSERT_TRUE(fs::remove(base / rel)) << rel << " is not in the assets (the case is stale)";
+      }
+    }
+    Result r = Validate(base);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+  }
+  fs::remove_all(base);
+  EXPECT_EQ(Validate(PALVO_ASSETS_DIR).exitCode, 0) << "the real assets are sound";
+}
+
+}  // namespace
