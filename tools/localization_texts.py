@@ -35,7 +35,7 @@ T["english"] = {
 }
 
 T["russian"] = {
-    "tap": "НАЖМИ, ЧТОБЫ НАЧАТЬ",
+    "tap": "НАЖМИ И ИГРАЙ",
     "tap_and_hold": "НАЖМИ И ДЕРЖИ",
     "level": "УРОВЕНЬ {0}",
     "best": "РЕКОРД: {0}",
@@ -139,7 +139,7 @@ T["japanese"] = {
 }
 
 T["german"] = {
-    "tap": "TIPPEN ZUM STARTEN",
+    "tap": "TIPPEN & LOS",
     "tap_and_hold": "TIPPEN UND HALTEN",
     "level": "LEVEL {0}",
     "best": "BESTWERT: {0}",
@@ -241,6 +241,62 @@ T["portuguese"] = {
     "ad_close": "FECHAR",
     "ad_banner": "BANNER",
 }
+
+# The main screen, the settings, the rating and error windows and the level-end screens.
+GUI_KEYS = ["steer_hint", "restore", "privacy", "settings_title", "sound", "music", "vibration", "close",
+            "rate_title", "rate_body", "rate_now", "later", "error_title", "error_body", "ok",
+            "level_completed", "continue", "get_x3", "no_video", "no_thanks", "new_skin", "get_it",
+            "level_failed", "retry", "please_wait"]
+GUI = {
+    "english": ["steer with your finger", "RESTORE", "PRIVACY", "SETTINGS", "SOUND", "MUSIC", "VIBRATION", "CLOSE",
+                "ENJOYING PALVO?", "Tell us how you like it with a rating in the store.", "RATE NOW", "LATER",
+                "OOPS!", "Something went wrong. Please try again later.", "OK",
+                "LEVEL COMPLETED", "CONTINUE", "GET x3", "NO VIDEO RIGHT NOW", "NO, THANKS", "NEW SKIN!", "GET IT",
+                "LEVEL FAILED", "RETRY", "PLEASE WAIT..."],
+    "russian": ["управляй пальцем", "ВЕРНУТЬ", "КОНФИДЕНЦИАЛЬНОСТЬ", "НАСТРОЙКИ", "ЗВУК", "МУЗЫКА", "ВИБРАЦИЯ",
+                "ЗАКРЫТЬ", "НРАВИТСЯ PALVO?", "Расскажите, как вам игра: поставьте оценку в магазине.", "ОЦЕНИТЬ",
+                "ПОЗЖЕ", "УПС!", "Что-то пошло не так. Попробуйте позже.", "ОК",
+                "УРОВЕНЬ ПРОЙДЕН", "ДАЛЕЕ", "ПОЛУЧИТЬ x3", "ВИДЕО ПОКА НЕТ", "НЕТ, СПАСИБО", "НОВЫЙ СКИН!", "ЗАБРАТЬ",
+                "УРОВЕНЬ ПРОВАЛЕН", "ЕЩЁ РАЗ", "ПОДОЖДИТЕ..."],
+    "chinesesimplified": ["用手指控制方向", "恢复购买", "隐私", "设置", "音效", "音乐", "振动", "关闭",
+                          "喜欢 PALVO 吗？", "在商店里给我们评个分吧。", "去评分", "以后再说",
+                          "哎呀！", "出了点问题，请稍后再试。", "确定",
+                          "关卡完成", "继续", "获得 x3", "暂时没有视频", "不用了", "新皮肤！", "领取",
+                          "关卡失败", "重试", "请稍候..."],
+    "chinesetraditional": ["用手指控制方向", "恢復購買", "隱私", "設定", "音效", "音樂", "震動", "關閉",
+                           "喜歡 PALVO 嗎？", "在商店裡給我們評個分吧。", "去評分", "以後再說",
+                           "哎呀！", "出了點問題，請稍後再試。", "確定",
+                           "關卡完成", "繼續", "獲得 x3", "暫時沒有影片", "不用了", "新造型！", "領取",
+                           "關卡失敗", "重試", "請稍候..."],
+    "japanese": ["指で操作しよう", "購入を復元", "プライバシー", "設定", "効果音", "音楽", "振動", "閉じる",
+                 "PALVO は楽しい？", "ストアで評価して感想を教えてください。", "評価する", "あとで",
+                 "おっと！", "問題が発生しました。しばらくしてからもう一度お試しください。", "OK",
+                 "レベルクリア", "続ける", "3倍もらう", "今は動画がありません", "いいえ", "新しいスキン！", "もらう",
+                 "レベル失敗", "リトライ", "お待ちください..."],
+    "german": ["steuere mit dem Finger", "KÄUFE", "DATENSCHUTZ", "EINSTELLUNGEN", "TON", "MUSIK",
+               "VIBRATION", "SCHLIESSEN", "GEFÄLLT DIR PALVO?", "Sag uns mit einer Bewertung im Store, wie es dir gefällt.",
+               "JETZT BEWERTEN", "SPÄTER", "HOPPLA!", "Etwas ist schiefgelaufen. Bitte versuche es später noch einmal.", "OK",
+               "LEVEL GESCHAFFT", "WEITER", "x3 HOLEN", "GERADE KEIN VIDEO", "NEIN, DANKE", "NEUER SKIN!", "HOLEN",
+               "LEVEL VERLOREN", "NOCHMAL", "BITTE WARTEN..."],
+    "french": ["dirige avec ton doigt", "RESTAURER", "CONFIDENTIALITÉ", "RÉGLAGES", "SON", "MUSIQUE", "VIBRATION",
+               "FERMER", "TU AIMES PALVO ?", "Dis-nous ce que tu en penses avec une note dans la boutique.", "NOTER",
+               "PLUS TARD", "OUPS !", "Un problème est survenu. Réessaie plus tard.", "OK",
+               "NIVEAU TERMINÉ", "CONTINUER", "OBTENIR x3", "PAS DE VIDÉO POUR L'INSTANT", "NON MERCI", "NOUVEAU SKIN !",
+               "LE PRENDRE", "NIVEAU ÉCHOUÉ", "RÉESSAYER", "PATIENTE..."],
+    "spanish": ["dirige con el dedo", "RESTAURAR", "PRIVACIDAD", "AJUSTES", "SONIDO", "MÚSICA", "VIBRACIÓN",
+                "CERRAR", "¿TE GUSTA PALVO?", "Cuéntanos qué te parece con una valoración en la tienda.", "VALORAR",
+                "MÁS TARDE", "¡UY!", "Algo ha salido mal. Inténtalo de nuevo más tarde.", "ACEPTAR",
+                "NIVEL COMPLETADO", "CONTINUAR", "CONSEGUIR x3", "AHORA NO HAY VÍDEO", "NO, GRACIAS", "¡NUEVO ASPECTO!",
+                "CONSEGUIR", "NIVEL FALLIDO", "REINTENTAR", "ESPERA..."],
+    "portuguese": ["controle com o dedo", "RESTAURAR", "PRIVACIDADE", "CONFIGURAÇÕES", "SOM", "MÚSICA", "VIBRAÇÃO",
+                   "FECHAR", "ESTÁ GOSTANDO DE PALVO?", "Conte o que achou com uma avaliação na loja.", "AVALIAR",
+                   "DEPOIS", "OPA!", "Algo deu errado. Tente novamente mais tarde.", "OK",
+                   "NÍVEL CONCLUÍDO", "CONTINUAR", "GANHAR x3", "SEM VÍDEO AGORA", "NÃO, OBRIGADO", "NOVA SKIN!", "PEGAR",
+                   "NÍVEL FALHOU", "TENTAR DE NOVO", "AGUARDE..."],
+}
+for lang, texts in GUI.items():
+    assert len(texts) == len(GUI_KEYS), lang
+    T[lang].update(dict(zip(GUI_KEYS, texts)))
 
 
 def main():

@@ -63,11 +63,13 @@ glm::mat4 Camera::worldToCameraMatrix() const {
   return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
-glm::mat4 Camera::projectionMatrix() const {
+glm::mat4 Camera::projectionMatrix() const { return ProjectionFor(aspect()); }
+
+glm::mat4 Camera::ProjectionFor(float targetAspect) const {
   const float nearPlane = std::max(nearClipPlane, 1e-4f);
   const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
   const float fov = std::clamp(fieldOfView, 1e-3f, 179.f);
-  return glm::perspective(glm::radians(fov), aspect(), nearPlane, farPlane);
+  return glm::perspective(glm::radians(fov), targetAspect > 0 ? targetAspect : 1.f, nearPlane, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

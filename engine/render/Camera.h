@@ -53,6 +53,8 @@ class Camera final : public Behaviour {
   glm::mat4 worldToCameraMatrix() const;
   /// Eye to clip, OpenGL depth range, for the target's aspect.
   glm::mat4 projectionMatrix() const;
+  /// The same projection for a target of another shape (width / height).
+  glm::mat4 ProjectionFor(float aspect) const;
 
   /// The ray from the camera through a screen point, starting on the near plane.
   Ray ScreenPointToRay(glm::vec2 screen) const;

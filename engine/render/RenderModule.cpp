@@ -386,6 +386,43 @@ Image RenderModule::CaptureImage(std::string& error) {
   return image;
 }
 
+Image RenderModule::RenderCamera(const Camera& camera, int width, int height, bool transparent, std::string& error) {
+  if (width < 1 || height < 1 || width > MAX_RENDER_SIDE || height > MAX_RENDER_SIDE) {
+    error = fmt::format("{}x{} is not a size a camera renders at (1..{} a side)", width, height, MAX_RENDER_SIDE);
+    return {};
+  }
+  if (!DrawsPixels() && offscreen_) offscreen_(*this);
+  if (!DrawsPixels()) {
+    error = "this run has no renderer that draws pixels (headless with no display for an offscreen one)";
+    return {};
+  }
+  ScanIfNeeded();
+  BuildSceneLists();
+  const RenderTextureHandle target = backend_->CreateRenderTexture(width, height);
+  if (!backend_->IsValid(target)) {
+    error = fmt::format("the renderer could not make a {}x{} target", width, height);
+    return {};
+  }
+  SceneView view = ViewFor(camera);
+  view.target = RenderTarget::Texture(target);
+  view.viewport = {};
+  view.projection = camera.ProjectionFor(static_cast<float>(width) / static_cast<float>(height));
+  if (transparent) view.clearColor = Color(0, 0, 0, 0);
+  else if (!view.clearColor) view.clearColor = camera.backgroundColor;
+  view.clearDepth = true;
+  backend_->BeginFrame(screen_.x, screen_.y);
+  if (camera.cullingMask == -1) {
+    backend_->DrawScene(view, items_, billboards_);
+  } else {
+    FilterForCamera(camera.cullingMask);
+    backend_->DrawScene(view, cameraItems_, cameraBillboards_);
+  }
+  Image image = backend_->ReadPixels(RenderTarget::Texture(target));
+  backend_->DestroyRenderTexture(target);
+  if (image.Empty()) error = "the renderer gave back no pixels";
+  return image;
+}
+
 std::string RenderModule::Capture(const std::string& path) {
   std::string error;
   Image image = CaptureImage(error);

@@ -91,6 +91,15 @@ class RenderModule final : public RuntimeModule {
   std::string Capture(const std::string& path);
   /// The same frame as pixels; empty with `error` set when there is no renderer that draws.
   Image CaptureImage(std::string& error);
+  /// The largest side of an image RenderCamera makes (pixels); larger asks are refused.
+  static constexpr int MAX_RENDER_SIDE = 8192;
+  /// Renders `camera` alone, now, into a target of its own of width x height pixels
+  /// and gives its pixels back (top row first); the window and the camera's own
+  /// target are left alone. With `transparent` the background is cleared to fully
+  /// transparent black whatever the camera's clear colour. Empty with `error` set for
+  /// a size outside 1..MAX_RENDER_SIDE (or beyond what the GPU takes) or without a
+  /// renderer that draws.
+  Image RenderCamera(const Camera& camera, int width, int height, bool transparent, std::string& error);
   /// Builds the draw lists and draws one frame through the backend.
   void DrawFrame();
   const RenderFrameSummary& LastFrame() const { return summary_; }

@@ -113,6 +113,29 @@ void UiSystem::BuildDrawList(int screenWidth, int screenHeight, std::vector<UiQu
     Emit(root, out);
     for (Transform* child : canvas->transform().Children()) Draw(child->gameObject(), root, out);
   }
+  // The immediate-mode step: this frame's labels, over everything else.
+  if (labelCount_ > 0) {
+    if (Font* font = FontFor(nullptr)) {
+      for (size_t i = 0; i < labelCount_; ++i) {
+        const ImmediateLabel& l = labels_[i];
+        TextStyle style;
+        style.pixelSize = l.fontSize;
+        style.anchor = l.anchor;
+        style.color = l.color;
+        font->Layout(l.text, l.rect, style, out);
+      }
+    }
+  }
+}
+
+void UiSystem::Label(const PixelRect& rect, std::string_view text, float fontSize, Color color, TextAnchor anchor) {
+  if (labelCount_ == labels_.size()) labels_.emplace_back();
+  ImmediateLabel& l = labels_[labelCount_++];
+  l.rect = rect;
+  l.text.assign(text);
+  l.fontSize = fontSize;
+  l.color = color;
+  l.anchor = anchor;
 }
 
 void UiSystem::Draw(const GameObject& go, const UiLayout::Node& parent, std::vector<UiQuad>& out) {
@@ -156,6 +179,12 @@ void UiSystem::Emit(const UiLayout::Node& node, std::vector<UiQuad>& out) {
       q.color.a *= node.alpha;
       if (node.clip) q.clip = UiLayout::Intersect(q.clip, *node.clip);
     }
+    // Invisible quads (tap areas are clear images) would cost a full blend for nothing;
+    // they still catch pointers, which go by the layout, not by these quads.
+    size_t kept = first;
+    for (size_t i = first; i < out.size(); ++i)
+      if (out[i].color.a > 0) out[kept++] = out[i];
+    out.resize(kept);
   }
 }
 
@@ -256,6 +285,7 @@ void UiSystem::RemoveJoystick(Joystick& joystick) {
 }
 
 void UiSystem::BeginFrame() {
+  labelCount_ = 0;  // last frame's labels have been drawn
   const Input& input = Input::Current();
   events_.Process(input);
   // A snapshot (a joystick may go while it follows), copied into kept storage.

@@ -7,6 +7,8 @@
 // Screen points of the drive protocol are in the 1080 x 1920 reference space with the
 // origin top-left; ReferenceToScreen maps them onto the window by scaling each axis.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -76,6 +78,23 @@ class UiSystem final : public RuntimeModule {
   static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull"};
   static Font::FallbackSource FallbackFaces();
 
+  /// An immediate-mode label: drawn over every canvas in this frame only (submit it
+  /// again each frame to keep it), in the default font, `rect` in window pixels and
+  /// `fontSize` in pixels. Cleared at the start of every frame; allocates nothing
+  /// once the labels of a frame have been seen before.
+  void Label(const PixelRect& rect, std::string_view text, float fontSize, Color color,
+             TextAnchor anchor = TextAnchor::UpperLeft);
+  struct ImmediateLabel {
+    PixelRect rect;
+    std::string text;
+    float fontSize = 0;
+    Color color{1, 1, 1, 1};
+    TextAnchor anchor = TextAnchor::UpperLeft;
+  };
+  /// This frame's labels, in the order they were submitted.
+  const std::vector<ImmediateLabel>& Labels() const { return labels_; }
+  size_t LabelCount() const { return labelCount_; }
+
   /// Joysticks follow their finger each frame from here (see Joystick).
   void AddJoystick(Joystick& joystick);
   void RemoveJoystick(Joystick& joystick);
@@ -108,6 +127,8 @@ class UiSystem final : public RuntimeModule {
   std::vector<Ref<Joystick>> joysticks_;
   std::vector<Ref<Joystick>> joystickScratch_;  // the snapshot BeginFrame walks, capacity kept
   std::vector<Graphic*> graphics_;  // scratch of Draw
+  std::vector<ImmediateLabel> labels_;  // [0, labelCount_) are this frame's; the rest keep their buffers
+  size_t labelCount_ = 0;
   std::vector<Canvas*> drawOrder_;  // scratch of BuildDrawList, kept so a frame allocates nothing
 };
 

@@ -5,6 +5,7 @@
 #include "ads/AppLovinMaxAdsReloader.h"
 #include "ads/IronSourceAdsReloader.h"
 #include "ads/MopubAdsManager.h"
+#include "ads/VantorFakeEditorAdsCanvas.h"
 
 namespace Vantor::AppSDK::Services::Ads {
 
@@ -14,6 +15,8 @@ void RegisterAdsTypes() {
   engine::TypeOf<AppLovinMaxAdsReloader>();
   engine::TypeOf<IronSourceAdsReloader>();
   engine::TypeOf<MopubAdsManager>();
+  engine::TypeOf<VantorFakeBannerEditorAdsCanvas>();
+  engine::TypeOf<VantorFakeFSEditorAdsCanvas>();
 }
 
 }  // namespace Vantor::AppSDK::Services::Ads

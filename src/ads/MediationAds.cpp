@@ -5,7 +5,9 @@
 #include "ads/MopubAdsManager.h"
 #include "ads/SimulatedMediationSdk.h"
 #include "ads/VantorAdsManager.h"
+#include "ads/AdsProviderAdapter.h"
 #include "engine/object/Runtime.h"
+#include "services/VantorGDPR.h"
 #include "engine/platform/Application.h"
 #include "services/VantorSettings.h"
 
@@ -32,9 +34,13 @@ void StartMediationAds(const VantorSettings& settings) {
   AppLovinMaxManager::BindSdk(applovin);
   IronSourceAdsManager::BindSdk(ironSource);
   MopubAdsManager::BindSdk(mopub);
-  VantorAdsManager::SetAdapter(AdsProvider::ApplovinMax, AppLovinMaxManager::MakeAdapter());
-  VantorAdsManager::SetAdapter(AdsProvider::IronSource, IronSourceAdsManager::MakeAdapter());
-  VantorAdsManager::SetAdapter(AdsProvider::MoPub, MopubAdsManager::MakeAdapter());
+  // An adapter a tool installed first (the desktop's --ads) stays in charge.
+  auto adopt = [](AdsProvider p, std::shared_ptr<AdsProviderAdapter> a) {
+    if (!VantorAdsManager::GetAdapter(p)) VantorAdsManager::SetAdapter(p, std::move(a));
+  };
+  adopt(AdsProvider::ApplovinMax, AppLovinMaxManager::MakeAdapter());
+  adopt(AdsProvider::IronSource, IronSourceAdsManager::MakeAdapter());
+  adopt(AdsProvider::MoPub, MopubAdsManager::MakeAdapter());
 
   ApplovinMaxSettings max;
   max.SDKKey = settings.ApplovinMaxSdkKey;
@@ -47,6 +53,7 @@ void StartMediationAds(const VantorSettings& settings) {
   IronSourceAdsManager::InitializeService(settings.IronSourceAndroidAppId, settings.IronSourceIsDebug,
                                           settings.BannerRetryFrequency, settings.InterstitialRetryFrequency,
                                           settings.PreloaderSceneEnabled);
+  VantorGDPR::ApplyStoredConsent();
 }
 
 }  // namespace Vantor::AppSDK::Services::Ads

@@ -103,7 +103,12 @@ void VantorAdsManager::InitializeAds(int delayAfterAppLaunch, int delayAfterLast
   ShowBanner();
 }
 
-void VantorAdsManager::GameStart() { S()._launchTime = engine::Time::unscaledTime(); }
+void VantorAdsManager::GameStart() {
+  S()._launchTime = engine::Time::unscaledTime();
+  const AdsProvider provider = CurrentProvider();
+  if (engine::Application::Current().IsEditor() && provider != AdsProvider::NoAds && provider != AdsProvider::Zolmar)
+    CreateFakeEditorAds();
+}
 
 void VantorAdsManager::InterstitialSetup(int delayAfterAppLaunch, int delayAfterLastAds,
                                          int maxGamesBetweenInterstitialAds) {

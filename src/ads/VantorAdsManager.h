@@ -39,8 +39,11 @@ class VantorAdsManager {
   // --- Start-up ---------------------------------------------------------------
   /// GameStart, InterstitialSetup with the same values, then ShowBanner without a callback.
   static void InitializeAds(int delayAfterAppLaunch, int delayAfterLastAds, int maxGamesBetweenInterstitialAds);
-  /// Starts the launch clock (unscaled seconds).
+  /// Starts the launch clock (unscaled seconds); as the editor, with a provider that
+  /// has an SDK, makes the fake ad canvases.
   static void GameStart();
+  /// The editor's fake banner and full-screen ad canvases; nothing outside `--editor`.
+  static void CreateFakeEditorAds();
   /// Keeps the two delays; the level frequency is read from the configuration at show time.
   static void InterstitialSetup(int delayAfterAppLaunch, int delayAfterLastAds, int maxGamesBetweenInterstitialAds);
 

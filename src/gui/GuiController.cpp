@@ -17,12 +17,14 @@
 #include "gui/AccumulationHelper.h"
 #include "gui/PanelRules.h"
 #include "gui/ScoreController.h"
+#include "services/VantorGDPR.h"
 
 namespace Vantor::Casual::SDK {
 
 using Vantor::AppSDK::Core::SdkLogger;
 using Vantor::AppSDK::Purchasing::VantorPurchasingManager;
 namespace Ads = Vantor::AppSDK::Services::Ads;
+using Vantor::AppSDK::VantorGDPR;
 
 namespace {
 
@@ -254,8 +256,8 @@ void GuiController::InitializeGui(const CommonGameConfig* activeConfig, int prog
 
   PrepareWinLoseWindows();
 
-  // Consent (comes with the consent screen): VantorGDPR.RequestGdprApplicability with a
-  // callback that sets WithdrawConsentButton active, then VantorGDPR.CheckGDPR().
+  VantorGDPR::RequestGdprApplicability([this](bool applies) { SetActive(WithdrawConsentButton, applies); });
+  VantorGDPR::CheckGDPR();
 }
 
 // ---- HUD groups --------------------------------------------------------------------
@@ -267,8 +269,8 @@ void GuiController::ShowHideCurrency(bool show) { PanelRules::Hud(CurrencyAnimat
 void GuiController::ShowHideMainScreen(bool show) {
   PanelRules::Hud(MainScreenAnimator.Get(), show && !RateAppShowned);
   if (!RateAppShowned) SetActive(GameStartHelper, show);
+  VantorGDPR::CheckGDPR();
   if (show) {
-    // Consent (comes with the consent screen): VantorGDPR.CheckGDPR().
     Ads::VantorAdsManager::ShowCrossPromo();
   } else {
     Ads::VantorAdsManager::HideCrossPromo();
@@ -463,10 +465,7 @@ void GuiController::ShowHideLoader(bool show) { SetActive(Loader, show); }
 
 void GuiController::ShowHideBannersBg(bool show) { SetActive(BannersBG, show); }
 
-void GuiController::WithdrawConsentClick_GUIAction() {
-  // Consent (comes with the consent screen): VantorGDPR.WithdrawConsent().
-  engine::Log::Info("GuiController: consent withdrawal is not available in this build");
-}
+void GuiController::WithdrawConsentClick_GUIAction() { VantorGDPR::WithdrawConsent(); }
 
 // ---- Start of play and forwarders ----------------------------------------------------------
 

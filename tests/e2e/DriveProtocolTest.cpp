@@ -15,15 +15,16 @@ namespace {
 using json = nlohmann::json;
 
 // Runs the real program under the protocol with `commands`, one answer per line back.
-std::vector<json> Converse(const std::vector<std::string>& commands, const std::filesystem::path& dataDir) {
+std::vector<json> Converse(const std::vector<std::string>& commands, const std::filesystem::path& dataDir,
+                           const std::string& options = "") {
   auto script = dataDir / "commands.txt";
   std::filesystem::create_directories(dataDir);
   {
     std::ofstream out(script);
     for (auto& c : commands) out << c << "\n";
   }
-  std::string cmd = std::string(PALVO_BINARY) + " --drive --headless --seed 7 --data-dir " + dataDir.string() +
-                    " < " + script.string() + " 2>/dev/null";
+  std::string cmd = std::string(PALVO_BINARY) + " --drive --headless --seed 7 " + options + " --data-dir " +
+                    dataDir.string() + " < " + script.string() + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   std::vector<json> answers;
   char buf[65536];
@@ -67,53 +68,6 @@ TEST(DriveProtocolTest, ScriptedConversation) {
   EXPECT_TRUE(a[9]["value"].is_null());
   EXPECT_TRUE(a[10]["lines"].is_array());
   EXPECT_TRUE(a[11]["ok"].get<bool>());
-  std::filesystem::remove_all(dir);
-}
-
-TEST(DriveProtocolTest, StateReportsTheInterfaceAndPressWorksByButtonPath) {
-  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_gui_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  auto a = Converse(
-      {
-          R"({"cmd": "advance", "seconds": 3})",
-          R"({"cmd": "state"})",
-          R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SettingsButton"})",
-          R"({"cmd": "advance", "seconds": 0.5})",
-          R"({"cmd": "state"})",
-          R"({"cmd": "state"})",
-          R"({"cmd": "press", "path": "GuiCanvas/WinWindow/Panel/ContinueGroupWin/Panel/Continue"})",
-          R"({"cmd": "quit"})",
-      },
-      dir);
-  ASSERT_EQ(a.size(), 8u);
-  EXPECT_EQ(a[1]["animators"]["GuiController.MainScreenAnimator"], "IdleWindow");
-  EXPECT_EQ(a[1]["animators"]["GuiController.SettingsAnimator"], "IdleWindow");
-  EXPECT_TRUE(a[1]["animators"].contains("GuiCanvas/MainScreen/Panel/GameStartHelper/TapToStart"))
-      << "animators that are not fields go by path";
-  EXPECT_TRUE(a[1]["haptics"].is_array());
-  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
-  EXPECT_EQ(a[4]["animators"]["GuiController.SettingsAnimator"], "ShowWindow");
-  EXPECT_EQ(a[4]["animators"]["GuiController.MainScreenAnimator"], "HideWindow");
-  EXPECT_EQ(a[4]["sounds"], json::array({"Tap"}));
-  EXPECT_EQ(a[5]["sounds"], json::array()) << "only what started since the previous state";
-  EXPECT_TRUE(a[6].contains("error")) << "a button of a hidden window cannot be pressed";
-  std::filesystem::remove_all(dir);
-}
-
-TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
-  auto dir = std::filesystem::temp_directory_path() / ("palvo_autoplay_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::string cmd = std::string(PALVO_BINARY) + " --headless --autoplay 2 --seed 7 --data-dir " + dir.string() +
-                    " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  ASSERT_TRUE(p);
-  EXPECT_EQ(pclose(p), 0) << out;
-  EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
-  EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
-  EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }
 
@@ -175,6 +129,77 @@ TEST(DriveProtocolTest, AFileSizeLimitIsAWriteErrorNotASilentDeath) {
   std::ifstream err(dir / "err.txt");
   std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(errors.find("prefs.db"), std::string::npos) << errors;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DriveProtocolTest, StateReportsTheInterfaceAndPressWorksByButtonPath) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_gui_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto a = Converse(
+      {
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SettingsButton"})",
+          R"({"cmd": "advance", "seconds": 0.5})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "press", "path": "GuiCanvas/WinWindow/Panel/ContinueGroupWin/Panel/Continue"})",
+          R"({"cmd": "quit"})",
+      },
+      dir);
+  ASSERT_EQ(a.size(), 8u);
+  EXPECT_EQ(a[1]["animators"]["GuiController.MainScreenAnimator"], "IdleWindow");
+  EXPECT_EQ(a[1]["animators"]["GuiController.SettingsAnimator"], "IdleWindow");
+  EXPECT_TRUE(a[1]["animators"].contains("GuiCanvas/MainScreen/Panel/GameStartHelper/TapToStart"))
+      << "animators that are not fields go by path";
+  EXPECT_TRUE(a[1]["haptics"].is_array());
+  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
+  EXPECT_EQ(a[4]["animators"]["GuiController.SettingsAnimator"], "ShowWindow");
+  EXPECT_EQ(a[4]["animators"]["GuiController.MainScreenAnimator"], "HideWindow");
+  EXPECT_EQ(a[4]["sounds"], json::array({"Tap"}));
+  EXPECT_EQ(a[5]["sounds"], json::array()) << "only what started since the previous state";
+  EXPECT_TRUE(a[6].contains("error")) << "a button of a hidden window cannot be pressed";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_autoplay_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string cmd = std::string(PALVO_BINARY) + " --headless --autoplay 2 --seed 7 --data-dir " + dir.string() +
+                    " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  ASSERT_TRUE(p);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
+  EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
+  EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
+// Typed text reaches the focused field as typed (the developer panel's cohort field in
+// the editor), and the panel stores it as the next start's cohort.
+TEST(DriveProtocolTest, TypeSendsTextToTheFocusedField) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_type_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto a = Converse(
+      {
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "call", "component": "InputField", "path": "DevCanvas/Panel/CohortInput", "op": "ActivateInputField"})",
+          R"({"cmd": "type", "text": "Test"})",
+          R"({"cmd": "type", "text": "日本"})",
+          R"({"cmd": "type"})",
+          R"({"cmd": "call", "component": "VANTOR_DEV_CANVAS", "op": "ApplyCohort_GUIAction"})",
+          R"({"cmd": "prefs", "key": "cohort"})",
+          R"({"cmd": "quit"})",
+      },
+      dir, "--editor");
+  ASSERT_EQ(a.size(), 8u);
+  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
+  EXPECT_TRUE(a[4].contains("error")) << "type needs a text";
+  EXPECT_EQ(a[6]["value"], "Test日本");
   std::filesystem::remove_all(dir);
 }
 
