@@ -7,6 +7,7 @@
 #include "level/LevelTypes.h"
 #include "services/ServicesTypes.h"
 #include "skins/SkinsTypes.h"
+#include "utilities/UtilitiesTypes.h"
 
 namespace palvo {
 
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
   Vantor::Casual::SDK::RegisterSkinsTypes();
   Vantor::Casual::SDK::RegisterGuiTypes();
   Vantor::Casual::SDK::RegisterFeedbackTypes();
+  Vantor::Casual::SDK::RegisterUtilitiesTypes();
 }
 
 }  // namespace palvo

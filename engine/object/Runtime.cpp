@@ -215,7 +215,14 @@ void Runtime::Wake(Component& c) {
   const TypeInfo& type = c.GetType();
   if (type.hasUpdate) updaters_.push_back(&c);
   if (type.hasFixedUpdate) fixedUpdaters_.push_back(&c);
-  if (type.hasLateUpdate) lateUpdaters_.push_back(&c);
+  if (type.hasLateUpdate) {
+    if (type.executionOrder == 0) {
+      lateUpdaters_.push_back(&c);
+    } else {
+      orderedLateUpdaters_.push_back(&c);
+      orderedLateUnsorted_ = true;
+    }
+  }
   for (auto& m : modules_) m->OnComponentAwake(c);
   Guarded(c, "Awake", [&] { c.Awake(); });
 }
@@ -459,6 +466,7 @@ void Runtime::CompactStepLists() {
   std::erase_if(updaters_, dead);
   std::erase_if(fixedUpdaters_, dead);
   std::erase_if(lateUpdaters_, dead);
+  std::erase_if(orderedLateUpdaters_, dead);
   std::erase_if(startQueue_, dead);
   stepListsDirty_ = false;
 }
@@ -544,11 +552,24 @@ void Runtime::Tick(double realDelta) {
   }
   scheduler_.Tick();
   for (auto& m : modules_) m->Animate(t.deltaTime_);
-  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c->dying_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-    Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  if (orderedLateUnsorted_) {
+    std::stable_sort(orderedLateUpdaters_.begin(), orderedLateUpdaters_.end(), [](Component* a, Component* b) {
+      return a->GetType().executionOrder < b->GetType().executionOrder;
+    });
+    orderedLateUnsorted_ = false;
   }
+  auto lateUpdate = [](Component* c) {
+    if (c->dying_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) return;
+    Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  };
+  // By index up to the entry-time end of each part: late updates may wake others, who
+  // join next frame.
+  const size_t ordered = orderedLateUpdaters_.size();
+  size_t next = 0;
+  for (; next < ordered && orderedLateUpdaters_[next]->GetType().executionOrder < 0; ++next)
+    lateUpdate(orderedLateUpdaters_[next]);
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdate(lateUpdaters_[i]);
+  for (; next < ordered && next < orderedLateUpdaters_.size(); ++next) lateUpdate(orderedLateUpdaters_[next]);
   for (auto& m : modules_) m->Render();
   FlushDestroys();
   sceneManager_->EndOfFrame();

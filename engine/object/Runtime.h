@@ -193,6 +193,10 @@ class Runtime {
   Scene* persistent_ = nullptr;
   Scene* templates_ = nullptr;
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_, startQueue_;
+  // Late updaters of types with an execution order other than 0, sorted by it before
+  // each late update step (stable, so equal orders keep their wake order).
+  std::vector<Component*> orderedLateUpdaters_;
+  bool orderedLateUnsorted_ = false;
   bool stepListsDirty_ = false;
   std::vector<ObjectId> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;

@@ -52,6 +52,7 @@ struct BodyDesc {
   glm::vec3 velocity{0.0f};
   glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
   uint64_t userData = 0;
+  uint32_t collisionGroup = 0;  // bodies of one nonzero group never touch each other
   std::string name;  // named in error messages
 };
 

@@ -12,6 +12,7 @@
 #include "engine/object/Guarded.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -75,6 +76,7 @@ PhysicsModule::~PhysicsModule() {
   // Components still in the world outlive this module only at the end of a run.
   for (auto& e : colliders_) e.collider->module_ = nullptr;
   for (auto& e : bodies_) e.body->module_ = nullptr;
+  for (Joint* j : joints_) j->module_ = nullptr;
 }
 
 PhysicsModule* PhysicsModule::Current() {
@@ -202,6 +204,7 @@ void PhysicsModule::Add(Rigidbody& rb) {
   d.velocity = rb.velocity_;
   d.angularVelocity = rb.angularVelocity_;
   d.userData = PackId(rb.GetInstanceId());
+  d.collisionGroup = rb.collisionGroup_;
   d.name = rb.transform().HierarchyPath();
   rb.id_ = world_.CreateBody(d);
   rb.module_ = this;
@@ -282,6 +285,79 @@ void PhysicsModule::OnComponentDestroyed(Component& c) {
   // The components leave on their disable step; this catches one that never had it.
   if (auto* col = dynamic_cast<Collider*>(&c)) Remove(*col);
   else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Remove(*rb);
+  else if (auto* j = dynamic_cast<Joint*>(&c)) Remove(*j);
+}
+
+// ---- joints ----
+
+void PhysicsModule::Add(Joint& j) {
+  if (j.module_) return;
+  j.module_ = this;
+  joints_.push_back(&j);
+}
+
+void PhysicsModule::Remove(Joint& j) {
+  if (j.module_ != this) return;
+  world_.DestroyJoint(j.id_);
+  j.id_ = {};
+  j.module_ = nullptr;
+  std::erase(joints_, &j);
+}
+
+void PhysicsModule::SyncJoints() {
+  for (Joint* j : joints_) {
+    if (j->broken_ || world_.IsValid(j->id_)) continue;
+    // Made now, or again after a body left the world (which took the joint with it).
+    Rigidbody* a = j->gameObject().GetComponent<Rigidbody>();
+    if (!a || a->module_ != this) continue;
+    Rigidbody* b = j->connectedBody.Get();
+    if (b && b->module_ != this) continue;
+    if (!b && j->framed_ && !j->toWorld_) continue;  // its connected body is gone
+    const Composed wa = Compose(a->transform());
+    if (!j->framed_) {
+      // The joint's frame: X along axis, Y along the secondary axis made square to it.
+      glm::vec3 x = glm::length(j->axis) > 1e-6f ? glm::normalize(j->axis) : glm::vec3(1, 0, 0);
+      glm::vec3 y = j->secondaryAxis - x * glm::dot(x, j->secondaryAxis);
+      if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::vec3(0, 1, 0) - x * x.y : glm::vec3(1, 0, 0) - x * x.x;
+      y = glm::normalize(y);
+      const glm::vec3 z = glm::cross(x, y);
+      const glm::quat basis = glm::quat_cast(glm::mat3(x, y, z));
+      j->frameA_ = {wa.scale * j->anchor, basis};
+      // The same frame seen from the connected body (or the world) where it is now.
+      const glm::vec3 worldAnchor = wa.position + wa.rotation * j->frameA_.position;
+      const glm::quat worldBasis = wa.rotation * basis;
+      if (b) {
+        const Composed wb = Compose(b->transform());
+        const glm::quat inv = glm::inverse(wb.rotation);
+        j->frameB_ = {inv * (worldAnchor - wb.position), inv * worldBasis};
+      } else {
+        j->frameB_ = {worldAnchor, worldBasis};
+      }
+      j->framed_ = true;
+      j->toWorld_ = !b;
+    }
+    physics::JointDesc d;
+    j->Fill(d);
+    d.bodyA = a->id_;
+    d.bodyB = b ? b->id_ : physics::BodyId{};
+    d.frameA = j->frameA_;
+    d.frameB = j->frameB_;
+    d.breakForce = j->breakForce;
+    d.enableCollision = j->enableCollision;
+    d.name = j->transform().HierarchyPath();
+    j->id_ = world_.CreateJoint(d);
+    if (j->id_.IsNull()) j->broken_ = true;  // refused (logged): do not ask again each step
+  }
+}
+
+void PhysicsModule::DeliverJointBreaks() {
+  for (physics::JointId id : world_.BrokenJoints())
+    for (Joint* j : joints_)
+      if (j->id_ == id) {
+        j->broken_ = true;
+        Log::Info(fmt::format("physics: the joint on {} broke (more than {} N)", j->transform().HierarchyPath(),
+                              j->breakForce));
+      }
 }
 
 void PhysicsModule::AdoptLiveComponents() {
@@ -366,6 +442,7 @@ void PhysicsModule::SyncTransforms() {
   for (auto& b : bodies_) SyncBody(b);
   // A reparented collider's refresh may reorder nothing here: entries only move on removal.
   for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+  if (!joints_.empty()) SyncJoints();
 }
 
 void PhysicsModule::WriteBack() {
@@ -448,6 +525,7 @@ void PhysicsModule::FixedStep(double dt) {
   world_.Step(static_cast<float>(dt));
   WriteBack();
   DeliverTriggers();
+  DeliverJointBreaks();
 }
 
 // ---- install ----

@@ -7,7 +7,8 @@
 //      lossy scales, layers and parents (a collider moved under a body joins it);
 //   2. steps the world once;
 //   3. writes the poses of the bodies that moved to their transforms, parents first;
-//   4. delivers trigger entries and exits (see DeliverTriggers).
+//   4. delivers trigger entries and exits (see DeliverTriggers), then joint breaks.
+// Joints are made in step 1 once both their bodies are in the world.
 // Changes are found by comparing each transform's world pose with the one the world
 // last had, so nothing needs to tell the module about a move.
 #include <cstdint>
@@ -21,6 +22,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class PhysicsSettings;
 
@@ -59,6 +61,9 @@ class PhysicsModule final : public RuntimeModule {
   void Remove(Collider& c);
   void Add(Rigidbody& rb);
   void Remove(Rigidbody& rb);
+  /// A joint waits in the module until both its bodies are in the world.
+  void Add(Joint& j);
+  void Remove(Joint& j);
   /// After a shape field or the trigger flag changed.
   void ShapeChanged(Collider& c);
   /// After Rigidbody.position/rotation was set: the transform is already there.
@@ -72,6 +77,7 @@ class PhysicsModule final : public RuntimeModule {
 
   size_t ColliderCount() const { return colliders_.size(); }
   size_t BodyCount() const { return bodies_.size(); }
+  size_t JointCount() const { return joints_.size(); }
 
  private:
   struct ColliderEntry {
@@ -102,10 +108,13 @@ class PhysicsModule final : public RuntimeModule {
   void SyncCollider(ColliderEntry& e);
   void WriteBack();
   void DeliverTriggers();
+  void SyncJoints();
+  void DeliverJointBreaks();
 
   physics::PhysicsWorld world_;
   std::vector<ColliderEntry> colliders_;
   std::vector<BodyEntry> bodies_;
+  std::vector<Joint*> joints_;
   std::string layerNames_[physics::kLayerCount];
   // Reused each step.
   struct Moved {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,6 +15,10 @@ void RegisterPhysicsTypes() {
   TypeOf<SphereCollider>();
   TypeOf<CapsuleCollider>();
   TypeOf<Rigidbody>();
+  TypeOf<Joint>();
+  TypeOf<FixedJoint>();
+  TypeOf<HingeJoint>();
+  TypeOf<ConeTwistJoint>();
   TypeOf<PhysicsSettings>();
   TypeOf<PhysicsSettings::LayerName>();
   TypeOf<PhysicsSettings::LayerPair>();

@@ -16,6 +16,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <fmt/format.h>
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "engine/platform/Log.h"
 
@@ -89,6 +90,7 @@ struct BodySlot {
   bool alive = false;
   std::string name;
   uint64_t userData = 0;
+  uint32_t group = 0;  // bodies of one nonzero group never touch (a ragdoll's bones)
   float mass = 1.0f;
   bool kinematic = false;
   bool useGravity = true;
@@ -115,6 +117,20 @@ struct BodySlot {
   btVector3 ownVelocity{0, 0, 0};
   bool awakeBeforeStep = false;
   bool movedByCall = false;
+  // Moves on whenever the body leaves or rejoins Bullet's world or its centre of mass
+  // moves, so joints know to rebuild their constraints.
+  uint32_t version = 0;
+};
+
+struct JointSlot {
+  uint32_t generation = 1;
+  bool alive = false;
+  JointDesc desc;
+  uint32_t a = kNone, b = kNone;  // body slots; b is kNone for a joint to the world
+  uint32_t versionA = 0, versionB = 0;
+  std::unique_ptr<btTypedConstraint> constraint;
+  bool inWorld = false;
+  bool broken = false;
 };
 
 struct TriggerPair {
@@ -148,6 +164,7 @@ class World {
 
   ~World() {
     // Bullet's world must not outlive-reference our objects: take them all out first.
+    for (JointSlot& j : joints_) RemoveConstraint(j);
     auto& objects = dynamics_.getCollisionObjectArray();
     for (int i = objects.size() - 1; i >= 0; --i) dynamics_.removeCollisionObject(objects[i]);
   }
@@ -172,6 +189,12 @@ class World {
   uint32_t IndexOf(const ColliderSlot& c) const { return static_cast<uint32_t>(&c - colliders_.data()); }
   uint32_t IndexOf(const BodySlot& b) const { return static_cast<uint32_t>(&b - bodies_.data()); }
   BodyId IdOf(const BodySlot& b) const { return {IndexOf(b), b.generation}; }
+  JointSlot* Joint(JointId id) {
+    if (id.index >= joints_.size()) return nullptr;
+    JointSlot& j = joints_[id.index];
+    return j.alive && j.generation == id.generation ? &j : nullptr;
+  }
+  const JointSlot* Joint(JointId id) const { return const_cast<World*>(this)->Joint(id); }
 
   static int KindOf(const btCollisionObject& o) { return o.getUserIndex2(); }
   static uint32_t SlotOf(const btCollisionObject& o) { return static_cast<uint32_t>(o.getUserIndex()); }
@@ -195,6 +218,10 @@ class World {
   bool SolidPairAllowed(const btCollisionObject& a, const btCollisionObject& b) const {
     if (KindOf(a) == kTriggerObject || KindOf(b) == kTriggerObject) return false;
     if (a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject()) return false;
+    if (KindOf(a) == kBodyObject && KindOf(b) == kBodyObject) {
+      const uint32_t group = bodies_[SlotOf(a)].group;
+      if (group != 0 && group == bodies_[SlotOf(b)].group) return false;
+    }
     return (CollideMaskOf(LayersOf(a)) & LayersOf(b)) != 0;
   }
 
@@ -403,6 +430,7 @@ class World {
     b.alive = true;
     b.name = desc.name;
     b.userData = desc.userData;
+    b.group = desc.collisionGroup;
     b.kinematic = desc.isKinematic;
     b.useGravity = desc.useGravity;
     b.constraints = desc.constraints;
@@ -436,6 +464,9 @@ class World {
   void DestroyBody(BodyId id) {
     BodySlot* b = Body(id);
     if (!b) return;
+    // A joint cannot outlive one of its bodies: Bullet's constraint points at it.
+    for (JointSlot& j : joints_)
+      if (j.alive && (j.a == id.index || j.b == id.index)) DestroyJoint(j);
     std::vector<uint32_t> attached = b->colliders;
     for (uint32_t ci : attached) Detach(colliders_[ci]);
     SetBodyInWorld(*b, false);
@@ -593,6 +624,7 @@ class World {
       return;
     }
     Flush();
+    SyncJoints(dt);
     for (BodySlot& b : bodies_) {
       if (b.alive && b.enabled) BeginStep(b, dt);
     }
@@ -600,6 +632,7 @@ class World {
     for (BodySlot& b : bodies_) {
       if (b.alive && b.enabled) EndStep(b);
     }
+    CollectBrokenJoints();
     // Bullet refreshed the bounds before moving the bodies (spanning the whole predicted
     // move); rays want them exact, so they are refreshed on the first ray after a step.
     boundsStale_ = true;
@@ -609,6 +642,70 @@ class World {
 
   std::span<const TriggerEvent> TriggerEvents() const { return events_; }
   std::span<const BodyId> MovedBodies() const { return moved_; }
+  std::span<const JointId> BrokenJoints() const { return broken_; }
+
+  // ---- joints ----
+
+  JointId CreateJoint(const JointDesc& desc) {
+    const BodySlot* a = Body(desc.bodyA);
+    const std::string what = desc.name.empty() ? std::string("joint") : fmt::format("joint '{}'", desc.name);
+    if (!a) {
+      Log::Error(fmt::format("physics: {}: its first body is not a live body; no joint made", what));
+      return {};
+    }
+    if (!desc.bodyB.IsNull() && !Body(desc.bodyB)) {
+      Log::Error(fmt::format("physics: {}: its connected body is not a live body; no joint made", what));
+      return {};
+    }
+    if (desc.bodyA == desc.bodyB) {
+      Log::Error(fmt::format("physics: {}: a body cannot be joined to itself; no joint made", what));
+      return {};
+    }
+    uint32_t index = Allocate(joints_, freeJoints_);
+    JointSlot& j = joints_[index];
+    j.alive = true;
+    j.desc = desc;
+    j.a = desc.bodyA.index;
+    j.b = desc.bodyB.IsNull() ? kNone : desc.bodyB.index;
+    auto checkAngle = [&](const char* field, float& v) {
+      if (!std::isfinite(v)) {
+        Log::Error(fmt::format("physics: {}: {} is not finite; using 0", what, field));
+        v = 0.0f;
+      }
+    };
+    checkAngle("lower angle", j.desc.lowerAngle);
+    checkAngle("upper angle", j.desc.upperAngle);
+    checkAngle("swing span y", j.desc.swingSpanY);
+    checkAngle("swing span z", j.desc.swingSpanZ);
+    checkAngle("twist span", j.desc.twistSpan);
+    if (std::isnan(j.desc.breakForce) || j.desc.breakForce < 0.0f) {
+      Log::Error(fmt::format("physics: {}: break force {} is not zero or more; the joint never breaks", what,
+                             j.desc.breakForce));
+      j.desc.breakForce = std::numeric_limits<float>::infinity();
+    }
+    if (!Finite(j.desc.frameA.position) || !Finite(j.desc.frameB.position)) {
+      Log::Error(fmt::format("physics: {}: an anchor is not finite; using the body's origin", what));
+      if (!Finite(j.desc.frameA.position)) j.desc.frameA.position = glm::vec3(0.0f);
+      if (!Finite(j.desc.frameB.position)) j.desc.frameB.position = glm::vec3(0.0f);
+    }
+    BuildConstraint(j);
+    return {index, j.generation};
+  }
+
+  void DestroyJoint(JointSlot& j) {
+    RemoveConstraint(j);
+    Release(joints_, freeJoints_, static_cast<uint32_t>(&j - joints_.data()));
+  }
+
+  bool IsBroken(const JointSlot& j) const { return j.broken; }
+
+  // Pairs already cached were let in by the old filter: re-adding the body asks again.
+  void Refilter(BodySlot& b) {
+    if (!b.inWorld) return;
+    SetBodyInWorld(b, false);
+    SetBodyInWorld(b, true);
+  }
+
 
   std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                     uint32_t mask, bool hitTriggers) {
@@ -646,6 +743,79 @@ class World {
   }
 
  private:
+  void RemoveConstraint(JointSlot& j) {
+    if (j.inWorld) dynamics_.removeConstraint(j.constraint.get());
+    j.inWorld = false;
+    j.constraint.reset();
+  }
+
+  // Bullet's constraint frames sit in each body's centre-of-mass frame; ours in the
+  // body's own frame, so they are worked out again whenever a body is rebuilt.
+  void BuildConstraint(JointSlot& j) {
+    RemoveConstraint(j);
+    if (j.broken) return;
+    BodySlot& a = bodies_[j.a];
+    BodySlot* b = j.b == kNone ? nullptr : &bodies_[j.b];
+    j.versionA = a.version;
+    j.versionB = b ? b->version : 0;
+    if (!a.inWorld || (b && !b->inWorld)) return;
+    // Bullet's hinge turns about its frames' Z axis; ours about X.
+    const btTransform axisFix = j.desc.kind == JointKind::Hinge
+                                    ? btTransform(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI))
+                                    : btTransform::getIdentity();
+    btTransform fa = a.comFrameInverse * ToBt(j.desc.frameA) * axisFix;
+    btTransform fb = (b ? b->comFrameInverse : btTransform::getIdentity()) * ToBt(j.desc.frameB) * axisFix;
+    btRigidBody& ra = *a.rb;
+    // Bullet's one-body forms read the world frame from the body's; the fixed body keeps
+    // both frames ours.
+    btRigidBody& rb = b ? *b->rb : btTypedConstraint::getFixedBody();
+    switch (j.desc.kind) {
+      case JointKind::Hinge: {
+        auto hinge = std::make_unique<btHingeConstraint>(ra, rb, fa, fb, false);
+        if (j.desc.useLimits) hinge->setLimit(j.desc.lowerAngle, j.desc.upperAngle);
+        j.constraint = std::move(hinge);
+        break;
+      }
+      case JointKind::ConeTwist: {
+        auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, fa, fb);
+        // Bullet's first swing span turns about Z, the second about Y.
+        cone->setLimit(std::abs(j.desc.swingSpanZ), std::abs(j.desc.swingSpanY), std::abs(j.desc.twistSpan));
+        j.constraint = std::move(cone);
+        break;
+      }
+      case JointKind::Fixed:
+      default:
+        j.constraint = std::make_unique<btFixedConstraint>(ra, rb, fa, fb);
+        break;
+    }
+    dynamics_.addConstraint(j.constraint.get(), !j.desc.enableCollision);
+    j.inWorld = true;
+    ra.activate(true);
+    if (b) b->rb->activate(true);
+  }
+
+  void SyncJoints(float dt) {
+    for (JointSlot& j : joints_) {
+      if (!j.alive || j.broken) continue;
+      const BodySlot& a = bodies_[j.a];
+      const BodySlot* b = j.b == kNone ? nullptr : &bodies_[j.b];
+      if (!j.constraint || a.version != j.versionA || (b && b->version != j.versionB)) BuildConstraint(j);
+      if (j.inWorld && std::isfinite(j.desc.breakForce))
+        // Bullet compares each row's impulse of one step with the threshold.
+        j.constraint->setBreakingImpulseThreshold(j.desc.breakForce * dt);
+    }
+  }
+
+  void CollectBrokenJoints() {
+    broken_.clear();
+    for (JointSlot& j : joints_) {
+      if (!j.alive || !j.inWorld || j.constraint->isEnabled()) continue;
+      j.broken = true;
+      RemoveConstraint(j);
+      broken_.push_back({static_cast<uint32_t>(&j - joints_.data()), j.generation});
+    }
+  }
+
   struct PairFilter final : btOverlapFilterCallback {
     explicit PairFilter(const World& w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -787,6 +957,7 @@ class World {
       dynamics_.removeRigidBody(b.rb.get());
     }
     b.inWorld = in;
+    ++b.version;
     if (in) WakeAround(*b.rb);
   }
 
@@ -1170,6 +1341,9 @@ class World {
   std::vector<uint32_t> freeColliders_;
   std::vector<BodySlot> bodies_;
   std::vector<uint32_t> freeBodies_;
+  std::vector<JointSlot> joints_;
+  std::vector<uint32_t> freeJoints_;
+  std::vector<JointId> broken_;
   std::vector<uint32_t> dirtyBodies_;
   std::vector<std::unique_ptr<btConvexInternalShape>> retired_;
 
@@ -1208,6 +1382,19 @@ bool PhysicsWorld::GetLayerCollision(int a, int b) const { return impl_->world.G
 void PhysicsWorld::Step(float dt) { impl_->world.Step(dt); }
 std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return impl_->world.TriggerEvents(); }
 std::span<const BodyId> PhysicsWorld::MovedBodies() const { return impl_->world.MovedBodies(); }
+std::span<const JointId> PhysicsWorld::BrokenJoints() const { return impl_->world.BrokenJoints(); }
+
+// ---- joints ----
+
+JointId PhysicsWorld::CreateJoint(const JointDesc& desc) { return impl_->world.CreateJoint(desc); }
+void PhysicsWorld::DestroyJoint(JointId id) {
+  if (JointSlot* j = impl_->world.Joint(id)) impl_->world.DestroyJoint(*j);
+}
+bool PhysicsWorld::IsValid(JointId id) const { return impl_->world.Joint(id) != nullptr; }
+bool PhysicsWorld::IsJointBroken(JointId id) const {
+  const JointSlot* j = impl_->world.Joint(id);
+  return j && impl_->world.IsBroken(*j);
+}
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 uint32_t layerMask, bool hitTriggers) {
   return impl_->world.Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
@@ -1359,6 +1546,17 @@ Constraints PhysicsWorld::GetConstraints(BodyId id) const {
   auto* b = impl_->world.Body(id);
   return b ? b->constraints : Constraints::None;
 }
+void PhysicsWorld::SetBodyCollisionGroup(BodyId id, uint32_t group) {
+  BodySlot* b = impl_->world.Body(id);
+  if (!b || b->group == group) return;
+  b->group = group;
+  impl_->world.Refilter(*b);
+}
+uint32_t PhysicsWorld::GetBodyCollisionGroup(BodyId id) const {
+  const BodySlot* b = impl_->world.Body(id);
+  return b ? b->group : 0;
+}
+
 void PhysicsWorld::SetBodyUserData(BodyId id, uint64_t userData) {
   if (auto* b = impl_->world.Body(id)) b->userData = userData;
 }

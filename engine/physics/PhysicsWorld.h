@@ -23,6 +23,7 @@
 
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/ColliderDesc.h"
+#include "engine/physics/JointDesc.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/RaycastHit.h"
@@ -74,6 +75,9 @@ class PhysicsWorld {
   /// Bodies whose pose the last Step changed: dynamic bodies that were awake and
   /// kinematic bodies that had a MovePosition/MoveRotation. Valid until the next Step.
   std::span<const BodyId> MovedBodies() const;
+
+  /// Joints that broke in the last Step (see JointDesc::breakForce). Valid until the next Step.
+  std::span<const JointId> BrokenJoints() const;
 
   /// The nearest collider on a layer in layerMask along the ray, within maxDistance.
   /// Triggers are skipped unless hitTriggers; disabled colliders are never hit.
@@ -150,6 +154,9 @@ class PhysicsWorld {
   /// Frozen axes drop their part of later velocities, forces and contacts.
   void SetConstraints(BodyId id, Constraints constraints);
   Constraints GetConstraints(BodyId id) const;
+  /// Bodies of one nonzero group never touch each other (the bones of one ragdoll); = 0.
+  void SetBodyCollisionGroup(BodyId id, uint32_t group);
+  uint32_t GetBodyCollisionGroup(BodyId id) const;
   void SetBodyUserData(BodyId id, uint64_t userData);
   uint64_t GetBodyUserData(BodyId id) const;
 
@@ -170,6 +177,17 @@ class PhysicsWorld {
   /// of zero or less pushes with the full force at any distance.
   void AddExplosionForce(BodyId id, float force, glm::vec3 position, float radius,
                          float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+
+  // ---- Joints ----
+
+  /// A new joint (see JointDesc). Null, with a logged error, when a body is not live or
+  /// both are the same. A joint acts while both its bodies are in the simulation; a
+  /// disabled body's joint waits. Destroying either body destroys the joint.
+  JointId CreateJoint(const JointDesc& desc);
+  void DestroyJoint(JointId id);
+  bool IsValid(JointId id) const;
+  /// A broken joint stays valid but never acts again.
+  bool IsJointBroken(JointId id) const;
 
   void WakeUp(BodyId id);
   /// A resting body falls asleep after a while; contacts, moves and forces wake it.

@@ -164,6 +164,11 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
   if (module_) module_->World().SetKinematic(id_, isKinematic);
 }
 
+void Rigidbody::SetCollisionGroup(uint32_t group) {
+  collisionGroup_ = group;
+  if (module_) module_->World().SetBodyCollisionGroup(id_, group);
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
   constraints_ = constraints;
   if (module_) module_->World().SetConstraints(id_, constraints);

@@ -95,6 +95,10 @@ class Rigidbody : public Component {
   void Sleep();
   bool IsSleeping() const;
 
+  /// = 0. Bodies of one nonzero group never touch each other (the bones of one ragdoll).
+  uint32_t collisionGroup() const { return collisionGroup_; }
+  void SetCollisionGroup(uint32_t group);
+
   bool IsInWorld() const { return module_ != nullptr; }
 
   void OnEnable() override;
@@ -115,6 +119,7 @@ class Rigidbody : public Component {
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
+  uint32_t collisionGroup_ = 0;
   bool refused_ = false;
   // Kept by the module while the body is in its world.
   PhysicsModule* module_ = nullptr;

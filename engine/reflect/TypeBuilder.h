@@ -85,6 +85,13 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Runs the type's late update before (negative) or after (positive) the types of
+  /// order 0, lower first; equal orders keep their wake order.
+  TypeBuilder& ExecutionOrder(int order) {
+    info_.executionOrder = order;
+    return *this;
+  }
+
   /// Marks the field just added as holding resource paths ("audio/Tap", a level
   /// template's name): data that names a missing file is an error when read.
   TypeBuilder& ResourcePaths() {

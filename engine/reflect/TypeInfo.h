@@ -68,6 +68,9 @@ class TypeInfo {
   std::vector<MethodInfo> methods;  // own operations only
   // Which frame steps the type overrides, so the loop skips the others.
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  // Where the type's late update runs among the others: lower first, 0 for most types,
+  // which keep their wake order (a camera shake acts after the camera brain).
+  int executionOrder = 0;
 
   bool IsA(const TypeInfo& other) const;
   /// Fields of the bases first, then this type's.

@@ -98,7 +98,8 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
 }
 
 void Camera::FollowBrain() {
-  const CameraBrain* brain = gameObject().GetComponent<CameraBrain>();
+  // The brain may place a parent of the camera (a camera shake then moves the camera under it).
+  const CameraBrain* brain = gameObject().GetComponentInParent<CameraBrain>();
   if (brain && brain->isActiveAndEnabled() && brain->ActiveVirtualCamera()) fieldOfView = brain->OutputFieldOfView();
 }
 

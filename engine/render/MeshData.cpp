@@ -78,4 +78,20 @@ void MeshData::Append(const MeshData& other) {
   for (uint32_t i : other.indices) indices.push_back(base + i);
 }
 
+MeshData MeshData::ExtractSubMesh(int i) const {
+  MeshData out;
+  out.positions = positions;
+  out.normals = normals;
+  out.uvs = uvs;
+  if (subMeshes.empty() || i < 0 || i >= static_cast<int>(subMeshes.size())) {
+    if (subMeshes.empty()) out.indices = indices;
+    return out;
+  }
+  const SubMesh& sm = subMeshes[static_cast<size_t>(i)];
+  const size_t first = std::min<size_t>(sm.firstIndex, indices.size());
+  const size_t last = std::min<size_t>(first + sm.indexCount, indices.size());
+  out.indices.assign(indices.begin() + static_cast<std::ptrdiff_t>(first), indices.begin() + static_cast<std::ptrdiff_t>(last));
+  return out;
+}
+
 }  // namespace engine

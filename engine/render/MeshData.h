@@ -16,6 +16,18 @@ struct MeshData {
   std::vector<glm::vec3> normals;  // one per position, unit length; may be empty (see RecalculateNormals)
   std::vector<glm::vec2> uvs;      // one per position; may be empty (all zero then)
   std::vector<uint32_t> indices;   // three per triangle
+  /// Parts of `indices` drawn with their own material (a head's face). Empty: the
+  /// whole mesh is sub-mesh 0.
+  struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+  };
+  std::vector<SubMesh> subMeshes;
+
+  int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+  /// Sub-mesh `i` on its own: the same vertices, only its triangles (the whole mesh for
+  /// a mesh without sub-meshes).
+  MeshData ExtractSubMesh(int i) const;
 
   size_t TriangleCount() const { return indices.size() / 3; }
 

@@ -193,6 +193,35 @@ MeshData Primitives::Quad() {
   return m;
 }
 
+MeshData Primitives::Head(int segments, int rings) {
+  // Triangles whose middle faces within ~57 degrees of +Z make the face; they get their
+  // own vertices with a flat projection, so a face picture is not stretched round.
+  constexpr float kFaceCos = 0.55f;
+  const float half = 0.5f * std::sqrt(1.0f - kFaceCos * kFaceCos);
+  const MeshData sphere = Sphere(segments, rings);
+  MeshData m;
+  m.positions = sphere.positions;
+  m.normals = sphere.normals;
+  m.uvs = sphere.uvs;
+  std::vector<uint32_t> face;
+  for (size_t t = 0; t + 2 < sphere.indices.size(); t += 3) {
+    const glm::vec3 middle = sphere.positions[sphere.indices[t]] + sphere.positions[sphere.indices[t + 1]] +
+                             sphere.positions[sphere.indices[t + 2]];
+    const bool onFace = glm::length(middle) > 1e-6f && glm::normalize(middle).z > kFaceCos;
+    std::vector<uint32_t>& into = onFace ? face : m.indices;
+    into.insert(into.end(), sphere.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                sphere.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+  }
+  const auto skullCount = static_cast<uint32_t>(m.indices.size());
+  for (uint32_t index : face) {
+    const glm::vec3 p = sphere.positions[index];
+    // Across the face's right (= normal x up = -X) and down its height.
+    m.indices.push_back(AddVertex(m, p, sphere.normals[index], {0.5f - p.x / (2 * half), 0.5f - p.y / (2 * half)}));
+  }
+  m.subMeshes = {{0, skullCount}, {skullCount, static_cast<uint32_t>(face.size())}};
+  return m;
+}
+
 MeshData Primitives::Create(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Cube: return Cube();
@@ -202,15 +231,16 @@ MeshData Primitives::Create(PrimitiveType type) {
     case PrimitiveType::Cone: return Cone();
     case PrimitiveType::Plane: return Plane();
     case PrimitiveType::Quad: return Quad();
+    case PrimitiveType::Head: return Head();
   }
   return Cube();
 }
 
 namespace {
-constexpr std::array<PrimitiveType, 7> kAllTypes{PrimitiveType::Cube,     PrimitiveType::Sphere,
+constexpr std::array<PrimitiveType, 8> kAllTypes{PrimitiveType::Cube,     PrimitiveType::Sphere,
                                                  PrimitiveType::Capsule,  PrimitiveType::Cylinder,
                                                  PrimitiveType::Cone,     PrimitiveType::Plane,
-                                                 PrimitiveType::Quad};
+                                                 PrimitiveType::Quad,     PrimitiveType::Head};
 }
 
 const char* Primitives::Name(PrimitiveType type) {
@@ -222,6 +252,7 @@ const char* Primitives::Name(PrimitiveType type) {
     case PrimitiveType::Cone: return "Cone";
     case PrimitiveType::Plane: return "Plane";
     case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Head: return "Head";
   }
   return "Cube";
 }

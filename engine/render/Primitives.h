@@ -7,6 +7,9 @@
 //   Cone      height 1 along Y (apex at y = 0.5, base at y = -0.5), base radius 0.5.
 //   Plane     10 x 10 on XZ facing +Y, 10 x 10 cells.
 //   Quad      1 x 1 on XY facing -Z.
+//   Head      the sphere in two sub-meshes: 0 the skull, 1 the face, the part facing
+//             +Z (a character's forward), whose uv spans 0..1 across it so one cell of
+//             a face atlas fills it.
 // Faces read left to right along the face's right = normal x up (a quad's +X, a plane's +X
 // seen from above with +Z up), which is how they look to a camera in the left-handed world
 // the game's data is written in; front faces are decided by the renderer from the
@@ -18,7 +21,7 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad, Head };
 
 class Primitives {
  public:
@@ -29,6 +32,7 @@ class Primitives {
   static MeshData Cone(int segments = 16);
   static MeshData Plane(int cells = 10);
   static MeshData Quad();
+  static MeshData Head(int segments = 16, int rings = 12);
 
   static MeshData Create(PrimitiveType type);
   /// "Cube", "Sphere", … as written in asset files; nullopt for anything else.

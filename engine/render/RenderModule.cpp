@@ -137,10 +137,20 @@ RenderTextureHandle RenderModule::TargetFor(const RenderTexture& texture) {
   return t.handle;
 }
 
-MeshHandle RenderModule::MeshFor(PrimitiveType type) {
-  MeshHandle& h = meshes_[static_cast<int>(type)];
-  if (!h) h = backend_->CreateMesh(Primitives::Create(type));
+MeshHandle RenderModule::MeshFor(PrimitiveType type, int subMesh) {
+  MeshHandle& h = meshes_[static_cast<int>(type) * 16 + subMesh];
+  if (!h) {
+    const MeshData data = Primitives::Create(type);
+    // Each sub-mesh is a mesh of its own to the backend, drawn with its own material.
+    h = data.subMeshes.empty() ? backend_->CreateMesh(data) : backend_->CreateMesh(data.ExtractSubMesh(subMesh));
+  }
   return h;
+}
+
+int RenderModule::SubMeshCount(PrimitiveType type) {
+  auto [it, fresh] = subMeshCounts_.try_emplace(static_cast<int>(type), 1);
+  if (fresh) it->second = std::min(16, Primitives::Create(type).SubMeshCount());
+  return it->second;
 }
 
 TextureHandle RenderModule::TextureFor(const Sprite& sprite) {
@@ -257,20 +267,24 @@ void RenderModule::BuildSceneLists() {
   billboardLayers_.clear();
   for (MeshRenderer* r : renderers_) {
     if (!r->isActiveAndEnabled() || r->IsDying()) continue;
-    DrawItem item;
-    item.mesh = MeshFor(r->mesh);
-    item.model = r->transform().localToWorldMatrix();
-    if (const Material* m = r->DrawMaterial()) {
-      item.color = m->color;
-      if (const Sprite* s = m->mainTexture.Get()) item.texture = TextureFor(*s);
-      item.uvOffset = m->mainTextureOffset;
-      item.uvScale = m->mainTextureScale;
-      item.lit = m->lit;
-      item.transparent = m->transparent;
-      item.cullBack = !m->doubleSided;
+    const glm::mat4 model = r->transform().localToWorldMatrix();
+    const int subMeshes = SubMeshCount(r->mesh);
+    for (int sub = 0; sub < subMeshes; ++sub) {
+      DrawItem item;
+      item.mesh = MeshFor(r->mesh, sub);
+      item.model = model;
+      if (const Material* m = r->DrawMaterial(sub)) {
+        item.color = m->color;
+        if (const Sprite* s = m->mainTexture.Get()) item.texture = TextureFor(*s);
+        item.uvOffset = m->mainTextureOffset;
+        item.uvScale = m->mainTextureScale;
+        item.lit = m->lit;
+        item.transparent = m->transparent;
+        item.cullBack = !m->doubleSided;
+      }
+      items_.push_back(item);
+      itemLayers_.push_back(r->gameObject().layer());
     }
-    items_.push_back(item);
-    itemLayers_.push_back(r->gameObject().layer());
   }
   UiSystem* ui = runtime_.GetModule<UiSystem>();
   for (TextMesh* t : texts_) {

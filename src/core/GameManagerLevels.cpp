@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/vcam/VirtualCamera.h"
+#include "feedback/ShakeCameraController.h"
 #include "gui/GuiController.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
@@ -215,6 +216,7 @@ void GameManager::LevelCompleted(bool failed, bool skipOrRevive) {
   }
   if (failed) {
     LevelFail();
+    if (ShakeCameraController* shake = ShakeCameraController::Instance()) shake->FailureShake();
     CurrentScore = 0;
     PlayerPrefs::SetInt(CURRENT_SCORE_KEY, 0);
     return;  // the attempt is reported when the player restarts

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Vantor::Palvo {
 
@@ -41,7 +42,16 @@ void CitizenController::PlayEmote(CharacterEmote newEmote) {
   else
     engine::Log::Warning(fmt::format("CitizenController on {}: no emote object for emote {}",
                                      transform().HierarchyPath(), static_cast<int>(newEmote)));
-  if (newEmote == CharacterEmote::Party) PlayAnim("Cheers");
+  if (newEmote == CharacterEmote::Party) {
+    PlayAnim("Cheers");
+    return;
+  }
+  // A character whose animator has a pose for the emote strikes it (the rig's shiver,
+  // sob, sulk, scream or slump); others keep the animation they had.
+  engine::Animator* animator = _characterAnimator.Get();
+  const engine::EnumInfo* names = engine::TypeRegistry::Instance().FindEnum(typeid(CharacterEmote));
+  const std::string* pose = names ? names->NameOf(static_cast<int64_t>(newEmote)) : nullptr;
+  if (animator && pose && animator->HasState(*pose)) animator->Play(*pose);
 }
 
 void CitizenController::PlayAnim(const std::string& animName) {

@@ -1,6 +1,7 @@
 #include "level/LevelSubcontroller_5.h"
 
 #include "core/GameManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "level/CollectibleObject.h"
@@ -35,6 +36,9 @@ void LevelSubcontroller_5::NextStage() {
   if (player) player->FreezeMovement();
   ThrowBoulder();
   if (player) player->ThrowObject();  // the boulder has left the hold point and stays
+  // The throw shows; the next pose the player takes ends it.
+  if (engine::Animator* animator = player ? player->GetComponent<engine::Animator>() : nullptr)
+    if (animator->HasState("Throw")) animator->Play("Throw");
   if (EnemyGroupAi* group = _aiGroup.Get()) group->PlayDeath();
   StartRoutine(Finish());
 }

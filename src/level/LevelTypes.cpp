@@ -3,6 +3,7 @@
 #include "level/AiMoveToLocation.h"
 #include "level/BurnedCitizenController.h"
 #include "level/CameraBlendFinishedHandler.h"
+#include "level/CharacterRagdoll.h"
 #include "level/CameraController.h"
 #include "level/ChaoticCitizenMovement.h"
 #include "level/CitizenController.h"
@@ -49,6 +50,7 @@ void RegisterLevelTypes() {
   engine::TypeOf<PlayerAnimHelper>();
   engine::TypeOf<CameraController>();
   engine::TypeOf<CameraBlendFinishedHandler>();
+  engine::TypeOf<CharacterRagdoll>();
 }
 
 }  // namespace Vantor::Palvo

@@ -37,7 +37,7 @@ TEST_F(CharactersTest, EmotesShowOneAtATimeAndDeathHidesThem) {
   s.Frames(1);
   c.PlayEmote(CharacterEmote::Crying);
   EXPECT_TRUE(Shown(c, "Crying"));
-  EXPECT_EQ(State(c), "Idle") << "only Party changes the animation";
+  EXPECT_EQ(State(c), "Crying") << "the rig strikes the emote's pose";
   c.PlayEmote(CharacterEmote::Party);
   EXPECT_TRUE(Shown(c, "Party"));
   EXPECT_FALSE(Shown(c, "Crying"));
