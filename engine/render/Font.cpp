@@ -73,55 +73,6 @@ struct FontFace::Info {
 
 FontFace::~FontFace() = default;
 
-namespace {
-uint32_t Be32(const std::vector<uint8_t>& d, size_t at) {
-  return (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) | d[at + 3];
-}
-uint16_t Be16(const std::vector<uint8_t>& d, size_t at) { return static_cast<uint16_t>((d[at] << 8) | d[at + 1]); }
-
-// stb_truetype reads wherever the font's table directory points: check that
-// every table lies inside the file and that the ones it reads at fixed offsets
-// are long enough. Empty when the font is sound, else what is wrong.
-std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
-  if (start + 12 > d.size()) return "the file ends inside its table directory";
-  const size_t numTables = Be16(d, start + 4);
-  if (start + 12 + 16 * numTables > d.size()) return "the file ends inside its table directory";
-  struct Need {
-    const char* tag;
-    uint64_t minLength;
-    bool found = false;
-  };
-  Need needs[] = {{"cmap", 4}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"maxp", 6}};
-  bool outlines = false;
-  for (size_t i = 0; i < numTables; ++i) {
-    const size_t rec = start + 12 + 16 * i;
-    const std::string tag(reinterpret_cast<const char*>(&d[rec]), 4);
-    const uint64_t offset = Be32(d, rec + 8), length = Be32(d, rec + 12);
-    if (offset + length > d.size())
-      return fmt::format("table '{}' runs past the end of the file ({} of {} bytes)", tag, offset + length, d.size());
-    for (Need& n : needs)
-      if (tag == n.tag) {
-        if (length < n.minLength) return fmt::format("table '{}' is too short", tag);
-        n.found = true;
-        if (tag == "cmap") {
-          // The encoding records stb walks to pick its character map.
-          const uint64_t subtables = Be16(d, static_cast<size_t>(offset) + 2);
-          if (4 + 8 * subtables > length) return "table 'cmap' is too short";
-          for (uint64_t k = 0; k < subtables; ++k) {
-            const uint64_t sub = Be32(d, static_cast<size_t>(offset + 4 + 8 * k + 4));
-            if (sub + 8 > length) return "table 'cmap' points outside itself";
-          }
-        }
-      }
-    if (tag == "glyf" || tag == "CFF ") outlines = true;
-  }
-  for (const Need& n : needs)
-    if (!n.found) return fmt::format("table '{}' is missing", n.tag);
-  if (!outlines) return "it has no glyph outlines";
-  return {};
-}
-}  // namespace
-
 std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
   std::shared_ptr<FontFace> face(new FontFace());
   face->name_ = std::move(name);
