@@ -19,10 +19,12 @@ const fs::path& Root() {
     RegisterTypesOnce();
     const fs::path dir = Scratch("assets") / "assets";
     const fs::path shipped = PALVO_ASSETS_DIR;
+    // Whichever of these the shipped assets still have; the input may name them.
     for (const char* rel : {"templates/parts/SmallCoin.json", "templates/level/Wall.json", "materials/wood.json",
-                            "anim/player_walk.json", "anim/demo_panel_controller.json", "config/prize_machine.json"}) {
-      fs::create_directories((dir / rel).parent_path());
-      fs::copy_file(shipped / rel, dir / rel, fs::copy_options::overwrite_existing);
+                            "anim/demo_panel_float.json", "anim/demo_panel_controller.json", "config/prize_machine.json"}) {
+      std::error_code ec;
+      fs::create_directories((dir / rel).parent_path(), ec);
+      fs::copy_file(shipped / rel, dir / rel, fs::copy_options::overwrite_existing, ec);
     }
     return dir;
   }();
