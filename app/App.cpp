@@ -6,9 +6,11 @@
 #include <iostream>
 #include <memory>
 #include <vector>
+#include <random>
 
 #include "app/Autoplay.h"
 #include "app/DriveProtocol.h"
+#include "app/Recording.h"
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/RenderModule.h"
@@ -101,9 +103,9 @@ class WindowInput {
     switch (e.type) {
       case T::FocusLost:
         input.FocusLost();
-        rt.SendApplicationPause(true);
+        session_.SendPause(true);
         break;
-      case T::FocusGained: rt.SendApplicationPause(false); break;
+      case T::FocusGained: session_.SendPause(false); break;
       case T::PointerDown: input.PointerDown(e.pointerId, ToDrawable(e.position)); break;
       case T::PointerMove: input.PointerMove(e.pointerId, ToDrawable(e.position)); break;
       case T::PointerUp: input.PointerUp(e.pointerId, ToDrawable(e.position)); break;
@@ -288,16 +290,31 @@ EMSCRIPTEN_KEEPALIVE const char* palvo_frame_stats() {
 }
 #endif
 
-int RunApp(const AppOptions& options) {
+int RunApp(const AppOptions& cliOptions) {
 #ifdef __EMSCRIPTEN__
-  return RunPage(options);
+  return RunPage(cliOptions);
 #endif
   const Clock::time_point launched = Clock::now();
+  if (!cliOptions.replay.empty()) return RunReplay(cliOptions);
+  AppOptions options = cliOptions;
+  // A recorded run needs a seed it can name.
+  if (!options.record.empty() && options.seed == 0) options.seed = std::random_device{}() | 1u;
   // The window outlives runs (a drive "restart" makes a new run in the same window);
   // each run gets its own backend on its context, so the window is made first and
   // goes last.
   std::unique_ptr<engine::Window> window;
   Session session(options);
+  // After the session, so it is closed (its end line written) while the session lives.
+  std::unique_ptr<Recorder> recorder;
+  if (!options.record.empty() && !options.validateAssets) {
+    std::string error;
+    recorder = Recorder::Open(options.record, options.hashEvery, error);
+    if (!recorder) {
+      std::fprintf(stderr, "palvo: %s\n", error.c_str());
+      return 1;
+    }
+    session.SetRecorder(recorder.get());
+  }
   if (!options.headless && !options.validateAssets) {
     window = engine::Window::Create();
     if (!window) {

@@ -31,6 +31,9 @@ struct AppOptions {
   /// Headless screen size in pixels (the window's is its own); 540 x 960 by default.
   int width = 540;
   int height = 960;
+  std::string record;  // --record FILE: write the run down for --replay
+  std::string replay;  // --replay FILE: play a recording headless, checking its hashes
+  int hashEvery = 60;  // frames between the state hashes of a recording
 };
 
 int RunApp(const AppOptions& options);

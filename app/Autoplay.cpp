@@ -1,8 +1,12 @@
 #include "app/Autoplay.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "app/DriveProtocol.h"
 
 #include "core/GameManager.h"
 #include "engine/loop/Time.h"
@@ -38,6 +42,14 @@ std::string ScriptName(const GameManager& gm) {
   const auto* level = gm.CurrentLevelController.Get();
   const auto* script = level ? level->_levelSubcontroller.Get() : nullptr;
   return script ? script->GetType().name : "none";
+}
+
+// The level-end choices are GameManager operations called as the drive protocol calls
+// them, so a recorded autoplay run (--record) replays.
+void Choose(Session& session, std::FILE* out, const char* op, nlohmann::json args = nlohmann::json::array()) {
+  nlohmann::json answer = DriveProtocol(session).Handle(
+      {{"cmd", "call"}, {"component", "GameManager"}, {"op", op}, {"args", std::move(args)}});
+  if (answer.contains("error")) std::fprintf(out, "autoplay: %s\n", answer["error"].get<std::string>().c_str());
 }
 
 bool OnStartArea(glm::vec2 screen) {
@@ -153,7 +165,7 @@ int Autoplay::Run() {
       totalCoins += coins;
     } else {
       ++losses;
-      if (!ended) gm->LevelCompleted(true, false);  // a level that ran out of time is given up
+      if (!ended) Choose(session_, out_, "LevelCompleted", {true, false});  // a level that ran out of time is given up
     }
     // The level-end window, then its plain button, tapped as a finger would.
     if (!TapPlainButton()) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Recording.h"
 #include "app/Session.h"
 #include "engine/assets/ScriptableObject.h"
 #include "engine/assets/SceneManager.h"
@@ -117,6 +118,11 @@ json DriveProtocol::Handle(const json& c) {
   auto it = kCommands.find(cmd);
   if (it == kCommands.end()) return Fail("unknown command \"" + cmd + "\"");
   try {
+    // Actions that bypass input are written down as they happen (input is recorded by
+    // the Input itself), so a recorded session replays them at the same frame.
+    const bool action = cmd == "press" || cmd == "call" || (cmd == "prefs" && (c.contains("set") || c.contains("delete")));
+    if (action)
+      if (Recorder* recorder = session_.GetRecorder()) recorder->Note(json::array({"drive", c}));
     return (this->*it->second)(c);
   } catch (const std::exception& e) {
     return Fail(cmd + " failed: " + e.what());
@@ -168,6 +174,18 @@ json DriveProtocol::Screenshot(const json& c) {
 json DriveProtocol::Quit(const json&) {
   quit_ = true;
   return Ok();
+}
+
+json DriveProtocol::Act(const json& c) {
+  const std::string cmd = c.is_object() && c.contains("cmd") && c["cmd"].is_string() ? c["cmd"].get<std::string>() : "";
+  try {
+    if (cmd == "press") return Press(c);
+    if (cmd == "call") return Call(c);
+    if (cmd == "prefs") return Prefs(c);
+  } catch (const std::exception& e) {
+    return Fail(cmd + " failed: " + e.what());
+  }
+  return Fail("not an action: " + c.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 json DriveProtocol::Advance(const json& c) {

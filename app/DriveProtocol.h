@@ -28,6 +28,9 @@ class DriveProtocol {
   void SetScreenshotter(Screenshotter fn) { screenshot_ = std::move(fn); }
   /// Runs a parsed command; the answer is one JSON object.
   nlohmann::json Handle(const nlohmann::json& command);
+  /// Runs an action that bypasses input (call, press, prefs) without running a frame
+  /// or recording it: how a replay repeats what a recorded session did.
+  nlohmann::json Act(const nlohmann::json& command);
   /// Parses and runs one line.
   std::string HandleLine(const std::string& line);
   /// Reads commands until end of input or "quit"; returns the exit code.

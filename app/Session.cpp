@@ -6,6 +6,7 @@
 
 #include "GameTypes.h"
 #include "ads/SimulatedAdsAdapter.h"
+#include "app/Recording.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -30,10 +31,15 @@ namespace fs = std::filesystem;
 namespace {
 fs::path AssetsDir(const AppOptions& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
-  // Beside the program first (an installed build), then the source tree it was built from.
+  // Relative to the program first: beside it, or where `cmake --install` puts them
+  // (bin/palvo and share/palvo/assets); then the source tree it was built from.
   std::error_code ec;
   const fs::path program = engine::Application::ProgramDirectory();
-  if (!program.empty() && fs::is_directory(program / "assets", ec)) return program / "assets";
+  if (!program.empty()) {
+    // Beside the program (the build tree), or in the installed layout (bin/../share/palvo).
+    for (const fs::path& candidate : {program / "assets", program.parent_path() / "share" / "palvo" / "assets"})
+      if (fs::is_directory(candidate / "scenes", ec)) return candidate;
+  }
   return PALVO_DEFAULT_ASSETS;
 }
 
@@ -89,6 +95,8 @@ bool Session::Start() {
   // The stored choice, as the remote configuration would leave it; the services layer
   // picks it up like any stored cohort (and says so when the settings lack it).
   if (!options_.cohort.empty()) runtime_->Prefs().SetString("cohort", options_.cohort);
+  if (runHook_) runHook_(*runtime_);
+  if (recorder_) recorder_->OnRun(*this);
 
   startScene_ = options_.scene;
   if (startScene_.empty()) startScene_ = runtime_->Assets().Exists("scenes/preloader") ? "preloader" : "main_scene";
@@ -102,6 +110,7 @@ bool Session::Start() {
 }
 
 void Session::Restart() {
+  if (recorder_) recorder_->Note(nlohmann::json::array({"restart"}));
   // The old run ends first: its store closes (and lets go of its file) before the new one opens it.
   runtime_.reset();
   Start();
@@ -109,11 +118,21 @@ void Session::Restart() {
 
 void Session::Frame(double dt) {
   if (frameHook_) frameHook_();
+  ++frameIndex_;
+  if (recorder_) recorder_->BeforeFrame(*this, dt);
   runtime_->Tick(dt);
+  elapsed_ += dt;
+  if (recorder_) recorder_->AfterFrame(*this);
+}
+
+void Session::SendPause(bool paused) {
+  if (recorder_) recorder_->Note(nlohmann::json::array({"pause", paused}));
+  runtime_->SendApplicationPause(paused);
 }
 
 void Session::SetScreenSize(glm::vec2 size) {
   if (size.x <= 0 || size.y <= 0) return;
+  if (recorder_ && runtime_ && size != screen_) recorder_->Note(nlohmann::json::array({"screen", size.x, size.y}));
   screen_ = size;
   if (runtime_)
     if (auto* render = runtime_->GetModule<engine::RenderModule>()) render->SetScreenSize(glm::ivec2(size));

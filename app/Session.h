@@ -3,6 +3,7 @@
 // installed (physics, audio, UI, rendering; animation comes with every runtime) and
 // its start scene loaded. Restart ends the run and starts a new one on the same data
 // directory, as relaunching the app does.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/render/RenderBackend.h"
 
 namespace palvo {
+
+class Recorder;
 
 class Session {
  public:
@@ -28,6 +31,13 @@ class Session {
   void SetBackendFactory(BackendFactory factory) { backendFactory_ = std::move(factory); }
   /// Runs before every frame (the window program pumps its events there).
   void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+  /// Runs after each run's runtime is made and before its start scene loads (on a
+  /// restart too); a replay sets its clock there.
+  void SetRunHook(std::function<void(engine::Runtime&)> hook) { runHook_ = std::move(hook); }
+  /// Writes the session down from the next Start on (--record); not owned, and must
+  /// outlive the session's frames.
+  void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
+  Recorder* GetRecorder() const { return recorder_; }
 
   /// Makes the runtime and loads the start scene; false (with a message) when it cannot.
   bool Start();
@@ -40,6 +50,12 @@ class Session {
   void Frame() { Frame(options_.dt); }
   /// One frame of `dt` seconds (the window's real time).
   void Frame(double dt);
+  /// Frames this session has run, across restarts (the first frame is 1).
+  uint64_t FrameIndex() const { return frameIndex_; }
+  /// Seconds of frame time this session has run, across restarts.
+  double Elapsed() const { return elapsed_; }
+  /// The app was paused (lost focus) or resumed: the components are told.
+  void SendPause(bool paused);
   /// The screen in pixels (the window's drawable, or the headless stand-in's).
   glm::vec2 ScreenSize() const { return screen_; }
   /// Also tells the renderer and the UI.
@@ -61,6 +77,10 @@ class Session {
   glm::vec2 screen_{540.f, 960.f};
   BackendFactory backendFactory_;
   std::function<void()> frameHook_;
+  std::function<void(engine::Runtime&)> runHook_;
+  Recorder* recorder_ = nullptr;
+  uint64_t frameIndex_ = 0;
+  double elapsed_ = 0;
   bool quit_ = false;
 };
 

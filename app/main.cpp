@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
   cli.add_option("--cohort", options.cohort, "Store this cohort as the player's before starting (QA cohorts: see README)");
   cli.add_option("--width", options.width, "Headless screen width in pixels")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Headless screen height in pixels")->check(CLI::PositiveNumber);
+  cli.add_option("--record", options.record, "Write this run down (seed, saved progress, every frame's input) to FILE");
+  cli.add_option("--replay", options.replay, "Play a recording headless and check its state hashes")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--hash-every", options.hashEvery, "Frames between the state hashes of a recording")
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   return palvo::RunApp(options);
 }

@@ -88,7 +88,7 @@ bool ReadKey(const nlohmann::json& j, const std::string& at, Keyframe* key, std:
     for (const auto& item : j.items()) {
       const std::string& name = item.key();
       if (std::none_of(std::begin(fields), std::end(fields),
-                       [&](const Field& f) { return name == f.name; }))
+                       [&n = name](const Field& f) { return n == f.name; }))
         return Fail(error, fmt::format("{}.{}: unknown field", at, name));
     }
     for (const Field& f : fields) {

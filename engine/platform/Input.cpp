@@ -50,7 +50,10 @@ void Input::Compose(std::string utf8, int cursor) {
   e.cursor = std::max(0, cursor);
   Push(std::move(e));
 }
-void Input::Push(InputEvent event) { queue_.push_back(std::move(event)); }
+void Input::Push(InputEvent event) {
+  if (observer_) observer_(event);
+  queue_.push_back(std::move(event));
+}
 
 std::string Input::CleanText(std::string_view s) {
   std::string out;

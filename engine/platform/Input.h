@@ -19,6 +19,7 @@
 // piece) reaches InputString() in the frame it is folded in, in the order it was
 // typed. Text being composed but not yet committed (an input method's pre-edit) is
 // CompositionString(). Key polling stays for keys (Backspace, arrows, Return).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,9 @@ class Input {
   /// The input method's pre-edit text (empty when composition ends) and its caret.
   void Compose(std::string utf8, int cursor = 0);
   void Push(InputEvent event);
+  /// Sees every event as it is fed, before it is queued (a recording writes them down).
+  /// One observer; an empty function removes it.
+  void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
   /// Folds the queued events into this frame's state. Once per frame, before any query.
   void BeginFrame();
@@ -132,6 +136,7 @@ class Input {
   std::optional<int> primaryId_;      // fingerId of the primary pointer, if one is down
   glm::vec2 mousePosition_{0.f};
   std::unordered_map<std::string, KeyState> keys_;  // by lower-case name
+  std::function<void(const InputEvent&)> observer_;
   std::string inputString_;           // committed this frame
   std::string composition_;
   int compositionCursor_ = 0;

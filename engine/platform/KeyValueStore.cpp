@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -360,6 +361,12 @@ std::optional<KeyValueStore::Value> KeyValueStore::Get(std::string_view key) con
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries() const {
+  std::vector<std::pair<std::string, Value>> out(values_.begin(), values_.end());
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
 
 // ---- writes ----
 

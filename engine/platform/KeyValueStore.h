@@ -24,7 +24,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -57,6 +59,8 @@ class KeyValueStore {
   using Value = std::variant<int, float, std::string>;
   /// The value whatever its kind, or nothing (automation reads keys without knowing them).
   std::optional<Value> Get(std::string_view key) const;
+  /// Every key with its value, sorted by key (a recording's snapshot of saved progress).
+  std::vector<std::pair<std::string, Value>> Entries() const;
 
   // Writes: each one commits before it returns. A value of another kind under the same
   // key is replaced. A failed commit is logged; the value stays readable this run and

@@ -53,6 +53,14 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> bytes, const std::st
     return std::nullopt;
   }
   int w = 0, h = 0, channels = 0;
+  // The header's size first: a few bytes may claim a picture of gigabytes, which the
+  // decoder would allocate and fill before finding the data missing.
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+      (w > kMaxImageSide || h > kMaxImageSide)) {
+    Log::Error(fmt::format("Image '{}': {} x {} pixels, larger than the {} x {} an image may be", name, w, h,
+                           kMaxImageSide, kMaxImageSide));
+    return std::nullopt;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
                                         &channels, 4);
   if (!data) {

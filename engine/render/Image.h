@@ -26,8 +26,10 @@ struct Image {
   glm::u8vec4 At(int x, int y) const;
   void Set(int x, int y, glm::u8vec4 rgba);
 
+  /// Neither side of a decoded image may be longer (64 MiB of pixels at most).
+  static constexpr int kMaxImageSide = 4096;
   /// Decodes a PNG (or anything stb_image reads) into RGBA8. `name` is only for the log
-  /// message on failure, which names it and the decoder's reason.
+  /// message on failure, which names it and the decoder's reason (or the size refused).
   static std::optional<Image> Decode(std::span<const uint8_t> bytes, const std::string& name);
   /// Reads and decodes a file; logs an error naming the path on failure.
   static std::optional<Image> Load(const std::string& path);

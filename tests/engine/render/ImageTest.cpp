@@ -52,6 +52,13 @@ TEST_F(ImageTest, BadInputIsReportedAndNothingIsMadeUp) {
   EXPECT_FALSE(Image::Load("/no/such/dir/x.png"));
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "/no/such/dir/x.png"));
 
+  // A header alone claiming 8000 x 8000 pixels (256 MB decoded) is refused before
+  // anything is allocated.
+  const uint8_t huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                          0, 0, 0x1f, 0x40, 0, 0, 0x1f, 0x40, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(Image::Decode(huge, "sprites/huge.png"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "sprites/huge.png': 8000 x 8000 pixels"));
+
   const uint8_t tooFew[4] = {};
   EXPECT_TRUE(EncodePng(2, 2, tooFew).empty());
   EXPECT_FALSE(WritePng("/no/such/dir/out.png", Sample()));

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the font seed of the fuzz corpus: the smallest TrueType file the engine
+accepts (a space, a '?' made of one square, and .notdef), so the fuzzer starts from a
+font that opens instead of from the 700 KB shipped one.  Usage: make_tiny_font.py OUT"""
+import struct
+import sys
+
+
+def glyph_square():
+    # One contour of four on-curve points: a 400x600 box.
+    pts = [(100, 0), (500, 0), (500, 600), (100, 600)]
+    head = struct.pack('>hhhhh', 1, 100, 0, 500, 600)
+    body = struct.pack('>H', 3) + struct.pack('>H', 0)  # endPts, no instructions
+    body += bytes([1] * 4)  # flags: on curve, long coordinates
+    x = y = 0
+    xs = ys = b''
+    for px, py in pts:
+        xs += struct.pack('>h', px - x)
+        ys += struct.pack('>h', py - y)
+        x, y = px, py
+    g = head + body + xs + ys
+    return g + b'\0' * (len(g) % 2)
+
+
+def cmap_table():
+    # Format 4, segments for ' ', '?' and the closing 0xFFFF.
+    starts = [0x20, 0x3F, 0xFFFF]
+    ends = [0x20, 0x3F, 0xFFFF]
+    deltas = [(1 - 0x20) & 0xFFFF, (2 - 0x3F) & 0xFFFF, 1]
+    seg = len(starts)
+    sub = struct.pack('>HHH', 4, 16 + seg * 8, 0)
+    sub += struct.pack('>HHHH', seg * 2, 4, 1, seg * 2 - 4)
+    sub += b''.join(struct.pack('>H', e) for e in ends) + struct.pack('>H', 0)
+    sub += b''.join(struct.pack('>H', s) for s in starts)
+    sub += b''.join(struct.pack('>H', d) for d in deltas)
+    sub += b''.join(struct.pack('>H', 0) for _ in starts)
+    return struct.pack('>HHHHI', 0, 1, 3, 1, 12) + sub
+
+
+def main(out):
+    glyphs = [b'', b'', glyph_square()]
+    glyf = b''.join(glyphs)
+    offsets = [0]
+    for g in glyphs:
+        offsets.append(offsets[-1] + len(g))
+    loca = b''.join(struct.pack('>H', o // 2) for o in offsets)  # short format
+    n = len(glyphs)
+    tables = {
+        'cmap': cmap_table(),
+        'glyf': glyf,
+        'head': struct.pack('>IIIIHHQQhhhhHHhhh', 0x00010000, 0x00010000, 0, 0x5F0F3CF5, 0, 1000, 0, 0,
+                            0, 0, 500, 600, 0, 8, 2, 0, 0),
+        'hhea': struct.pack('>IhhhHhhhhhhhhhhhH', 0x00010000, 800, -200, 0, 600, 0, 0, 500, 1, 0, 0,
+                            0, 0, 0, 0, 0, n),
+        'hmtx': b''.join(struct.pack('>Hh', 600, 0) for _ in range(n)),
+        'loca': loca,
+        'maxp': struct.pack('>IH', 0x00005000, n),
+    }
+    tags = sorted(tables)
+    offset = 12 + 16 * len(tags)
+    directory = struct.pack('>IHHHH', 0x00010000, len(tags), 64, 2, len(tags) * 16 - 64)
+    data = b''
+    for tag in tags:
+        t = tables[tag]
+        directory += struct.pack('>4sIII', tag.encode(), 0, offset + len(data), len(t))
+        data += t + b'\0' * (-len(t) % 4)
+    open(out, 'wb').write(directory + data)
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
