@@ -351,8 +351,8 @@ struct Font::Impl {
 
   Page* NewPage() {
     if (pages.size() >= static_cast<size_t>(MAX_PAGES)) return nullptr;
-    rgba.assign(size_t{PAGE_SIZE} * PAGE_SIZE * 4, 0);
-    TextureHandle texture = backend->CreateTexture(PAGE_SIZE, PAGE_SIZE, rgba, {true, false});
+    rgba.assign(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE * 4, 0);
+    TextureHandle texture = backend->CreateTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, rgba, {true, false});
     if (!backend->IsValid(texture)) return nullptr;
     pages.push_back({texture, {}, 0, 0, {}});
     return &pages.back();
@@ -375,14 +375,14 @@ struct Font::Impl {
 
   static bool Place(Page& p, int w, int h, int& x, int& y) {
     for (Shelf& s : p.shelves) {
-      if (h <= s.height && h * 4 >= s.height * 3 - 4 && s.x + w <= PAGE_SIZE) {
+      if (h <= s.height && h * 4 >= s.height * 3 - 4 && s.x + w <= ATLAS_PAGE_SIZE) {
         x = s.x;
         y = s.y;
         s.x += w;
         return true;
       }
     }
-    if (p.nextY + h > PAGE_SIZE || w > PAGE_SIZE) return false;
+    if (p.nextY + h > ATLAS_PAGE_SIZE || w > ATLAS_PAGE_SIZE) return false;
     p.shelves.push_back({p.nextY, h, w});
     x = 0;
     y = p.nextY;
@@ -431,7 +431,7 @@ struct Font::Impl {
         warnedFull = true;
         Log::Warning(fmt::format("Font '{}': one text needs more glyphs than the atlas holds ({} pages of {}x{}); "
                                  "the rest is not drawn",
-                                 faces[0]->Name(), MAX_PAGES, PAGE_SIZE, PAGE_SIZE));
+                                 faces[0]->Name(), MAX_PAGES, ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE));
       }
       return false;
     }
@@ -516,7 +516,7 @@ Font::AtlasStats Font::Stats() const {
   s.glyphs = impl_->glyphs.size();
   s.rasterised = impl_->rasterised;
   s.evictions = impl_->evictions;
-  s.textureBytes = s.pages * PAGE_SIZE * PAGE_SIZE * 4;
+  s.textureBytes = s.pages * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE * 4;
   return s;
 }
 
@@ -571,7 +571,7 @@ void Font::Layout(std::string_view text, const PixelRect& rect, const TextStyle&
   if (row == 1) top += (rect.height - blockHeight) / 2;
   if (row == 2) top += rect.height - blockHeight;
   const float lineStep = (primary.ascent - primary.descent + primary.lineGap) * style.lineSpacing * size;
-  constexpr float inv = 1.0f / static_cast<float>(PAGE_SIZE);
+  constexpr float inv = 1.0f / static_cast<float>(ATLAS_PAGE_SIZE);
 
   for (size_t l = 0; l < m.lines.size(); ++l) {
     const Impl::Line& line = m.lines[l];

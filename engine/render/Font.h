@@ -8,10 +8,10 @@
 // A Font draws from a primary face and, for the code points the primary lacks, from
 // fallback faces (a CJK font, say), asked for only when the first such code point
 // shows up. Glyphs are rasterised on demand, the first time a (face, glyph, size
-// bucket) is drawn, into atlas pages of PAGE_SIZE x PAGE_SIZE. At most MAX_PAGES
+// bucket) is drawn, into atlas pages of ATLAS_PAGE_SIZE x ATLAS_PAGE_SIZE. At most MAX_PAGES
 // pages exist per Font; when they are full the least recently used page is emptied
 // and reused (its glyphs are rasterised again when next drawn), so the atlas never
-// holds more than MAX_PAGES * PAGE_SIZE^2 RGBA texels (ATLAS_BYTE_LIMIT, 8 MiB) in its
+// holds more than MAX_PAGES * ATLAS_PAGE_SIZE^2 RGBA texels (ATLAS_BYTE_LIMIT, 8 MiB) in its
 // renderer. A page used by the layout in progress is never emptied; a single text
 // that needs more than the whole atlas draws what fits and warns. Each emptying
 // bumps Generation(), so callers that keep quads know to lay out again.
@@ -84,9 +84,10 @@ class FontFace {
 
 class Font {
  public:
-  static constexpr int PAGE_SIZE = 512;
+  // Not PAGE_SIZE: a C library may define that as a macro (emscripten's limits.h does).
+  static constexpr int ATLAS_PAGE_SIZE = 512;
   static constexpr int MAX_PAGES = 8;
-  static constexpr size_t ATLAS_BYTE_LIMIT = size_t{MAX_PAGES} * PAGE_SIZE * PAGE_SIZE * 4;
+  static constexpr size_t ATLAS_BYTE_LIMIT = size_t{MAX_PAGES} * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE * 4;
 
   /// The fallback faces, in the order they are tried; asked for once, at the first
   /// code point the primary lacks.
