@@ -143,7 +143,7 @@ class Runtime {
   template <class T>
   T& Statics() {
     std::lock_guard lock(staticsMutex_);  // facades may be reached from other threads
-    auto& slot = statics_[std::type_index(typeid(T))];
+    auto& slot = statics_[StaticsKey<T>()];
     if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
     return *static_cast<T*>(slot.get());
   }
@@ -201,7 +201,14 @@ class Runtime {
   std::vector<ObjectId> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+  // Keyed by an address per type, not by typeid: clang's type names of two facades'
+  // file-local `State` structs compare equal, which made them share one slot.
+  template <class T>
+  static const void* StaticsKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::unordered_map<const void*, std::shared_ptr<void>> statics_;
   std::mutex staticsMutex_;
   std::unique_ptr<AssetDatabase> assets_;
   std::unique_ptr<SceneManager> sceneManager_;
