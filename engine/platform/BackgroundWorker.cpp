@@ -12,6 +12,20 @@
 
 namespace engine {
 
+namespace {
+// A failed job is logged and the queue goes on.
+void RunGuarded(const std::function<void()>& job, Log& log, const std::string& name) {
+  try {
+    job();
+  } catch (const std::exception& e) {
+    log.Write(LogLevel::Error, name + ": a background job failed: " + e.what());
+  } catch (...) {
+    log.Write(LogLevel::Error, name + ": a background job failed");
+  }
+}
+}  // namespace
+
+
 #ifdef PALVO_WORKER_ON_MAIN_LOOP
 namespace {
 // Workers alive now: a turn asked for by a worker that has since gone finds it missing.
@@ -51,13 +65,7 @@ void BackgroundWorker::RunAll() {
   while (!jobs_.empty()) {
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
-    try {
-      job();
-    } catch (const std::exception& e) {
-      log_.Write(LogLevel::Error, name_ + ": a background job failed: " + e.what());
-    } catch (...) {
-      log_.Write(LogLevel::Error, name_ + ": a background job failed");
-    }
+    RunGuarded(job, log_, name_);
     ++finished_;
   }
 }
@@ -99,13 +107,7 @@ void BackgroundWorker::Run() {
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    try {
-      job();
-    } catch (const std::exception& e) {
-      log_.Write(LogLevel::Error, name_ + ": a background job failed: " + e.what());
-    } catch (...) {
-      log_.Write(LogLevel::Error, name_ + ": a background job failed");
-    }
+    RunGuarded(job, log_, name_);
     lock.lock();
     ++finished_;
     done_.notify_all();
