@@ -1,21 +1,11 @@
 #!/usr/bin/env python3
 """Writes the character templates that wear the humanoid rig: the player (skin 10), the
-shared citizen and enemy, and the dressed townsfolk and raiders. Run from the repository
-root after make_characters.py."""
-import json, os, sys
+shared citizen and enemy, and the dressed townsfolk and raiders. Run it after
+make_characters.py (from anywhere: paths are from the repository root)."""
+import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_characters as mc
-
-def dumps(o, ind=0):
-    one = json.dumps(o)
-    if len(one) + ind <= 110 or not isinstance(o, (dict, list)):
-        return one
-    pad = " " * (ind + 2)
-    if isinstance(o, dict):
-        items = [pad + json.dumps(k) + ": " + dumps(v, ind + 2) for k, v in o.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * ind + "}"
-    items = [pad + dumps(v, ind + 2) for v in o]
-    return "[\n" + ",\n".join(items) + "\n" + " " * ind + "]"
+from assetjson import dumps, write
 
 bones = mc.bone_map()
 skin = "@materials/skin"
@@ -50,7 +40,7 @@ player = {"root": {
 # the FaceData renderer: the head mesh inside the rig instance
 player["root"]["components"][-1]["fields"]["SkinnedMeshRenderer"] = "#rig/" + mc.path_of("Head")[len("Model/"):] + "/Mesh"
 player["root"]["children"][0]["id"] = "rig"
-open("assets/templates/player/Player_10.json", "w").write(
+write("assets/templates/player/Player_10.json",
     "// The player character in the default skin (10). The body is dynamic with its\n"
     "// rotation frozen: walking moves it with MovePosition, so walls stop it, and turning\n"
     "// goes through MoveRotation. Layer 8 (Player) does not collide with the thrown\n"
@@ -82,7 +72,7 @@ def citizen_template():
                 {"id": "starving", "name": "Starving", "active": False}]},
             {"id": "appear", "name": "AppearEffect", "active": False},
         ]}}
-open("assets/templates/level/Citizen.json", "w").write(
+write("assets/templates/level/Citizen.json",
     "// A townsman on the humanoid rig with his six emote bubbles (one shown at a time) and\n"
     "// the effect shown when he appears at a level's finish. Levels add the movement they\n"
     "// need (AiMoveToLocation, ChaoticCitizenMovement, BurnedCitizenController) to\n"
@@ -97,7 +87,7 @@ enemy = {"root": {
         {"type": "CharacterRagdoll", "fields": {"_animator": "#enemy"}},
     ],
     "children": [{"instance": "templates/parts/HumanRig", "id": "rig", "name": "Model"}]}}
-open("assets/templates/level/Enemy.json", "w").write(
+write("assets/templates/level/Enemy.json",
     "// One armed enemy of a marching group on the humanoid rig; the spear is held at the\n"
     "// right hand's Held point. It shows no emote of its own (the group has one) and falls\n"
     "// as a ragdoll when it dies.\n" + dumps(enemy) + "\n")
@@ -109,7 +99,7 @@ townsfolk = {"root": {"instance": "templates/level/Citizen", "name": "Citizen", 
     {"path": "AppearEffect", "scale": [1.4, 0.03, 1.4], "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "sharedMaterial": "@materials/sparkle"}}]},
     {"path": "", "component": "FaceData", "fields": {}} if False else None]}}
 townsfolk["root"]["overrides"] = [o for o in townsfolk["root"]["overrides"] if o]
-open("assets/templates/parts/Townsfolk.json", "w").write(
+write("assets/templates/parts/Townsfolk.json",
     "// A townsman with his look: the shared citizen's rig in a blue shirt with a random face from\n"
     "// the face atlas, six coloured emote bubbles and the sparkle of his appearance.\n"
     "// Levels use it wherever they would use the shared template; ids and paths inside are the same.\n"
@@ -122,7 +112,7 @@ for e in ("Enemy1", "Enemy2", "Enemy3"):
     raid.append({"path": e + "/" + held, "position": [0, -0.05, 0.1], "rotation": [90, 0, 0], "scale": [0.07, 1.4, 0.07],
                  "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "sharedMaterial": "@materials/steel"}}]})
 raid.append({"path": "Emote", "scale": 0.5, "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "sharedMaterial": "@materials/emote_screaming"}}]})
-open("assets/templates/parts/RaiderGroup.json", "w").write(
+write("assets/templates/parts/RaiderGroup.json",
     "// The raiders with their look: the shared enemy group, each raider on the humanoid rig in red with a spear\n"
     "// in his right hand, and the group's war cry over them.\n"
     "// Levels use it wherever they would use the shared template; ids and paths inside are the same.\n"
@@ -167,7 +157,7 @@ RAIDER_LOOK = {"top": "@materials/raider", "bottom": "@materials/trousers_dark",
 
 def scene(rel, comment, objects):
     body = {"settings": SETTINGS, "objects": objects}
-    open(rel, "w").write("// " + comment + "\n" + dumps(body) + "\n")
+    write(rel, "// " + comment + "\n" + dumps(body) + "\n")
 
 
 # Every pose side by side; the drive protocol plays states by path (Walker, Carrier, ...).
@@ -218,7 +208,7 @@ preview = {"root": {"id": "preview", "name": "SkinPreview_10", "components": [
     "children": [{"instance": "templates/parts/HumanRig", "id": "rig", "name": "Model",
                   "overrides": mc.material_overrides({"top": "@materials/player_suit", "bottom": "@materials/trousers",
                                                       "skin": skin, "face": face}, on_rig=True)}]}}
-open("assets/templates/player/SkinPreview_10.json", "w").write(
+write("assets/templates/player/SkinPreview_10.json",
     "// The default skin's model on the skins window's preview stage (written by\n"
     "// tools/make_character_templates.py): the player's rig and look, idling.\n" + dumps(preview) + "\n")
 
@@ -230,6 +220,6 @@ for index, colour, material in ((40, "green", "@materials/shirt_green"), (41, "b
     for o in suit:
         o["fields"] = {"sharedMaterial": material}
     body = {"root": {"instance": "templates/player/Player_10", "name": "Player_%d" % index, "overrides": suit}}
-    open("assets/templates/player/Player_%d.json" % index, "w").write(
+    write("assets/templates/player/Player_%d.json" % index,
         "// Skin %d: the default character in a %s suit; won through the accumulation bar\n"
         "// (written by tools/make_character_templates.py).\n" % (index, colour) + dumps(body) + "\n")

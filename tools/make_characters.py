@@ -9,8 +9,10 @@ repository root after changing a pose; the files it writes are checked in.
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from assetjson import ROOT, dumps, write  # noqa: E402
 
 # name, parent, local position, mesh, mesh position, mesh scale, material key,
 # collider, joint (kind, axis, limits)
@@ -68,24 +70,6 @@ def bone_object(name):
         # Where the hand holds things (a raider's spear).
         obj["children"].append({"name": "Held", "position": [0, -0.3, 0]})
     return obj
-
-
-def dumps(o, ind=0):
-    """JSON with whatever fits in a line on one line."""
-    one = json.dumps(o)
-    if len(one) + ind <= 110 or not isinstance(o, (dict, list)):
-        return one
-    pad = " " * (ind + 2)
-    if isinstance(o, dict):
-        items = [pad + json.dumps(k) + ": " + dumps(v, ind + 2) for k, v in o.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * ind + "}"
-    items = [pad + dumps(v, ind + 2) for v in o]
-    return "[\n" + ",\n".join(items) + "\n" + " " * ind + "]"
-
-
-def write(rel, text):
-    with open(os.path.join(ROOT, rel), "w") as f:
-        f.write(text)
 
 
 def rig():

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "support/Shell.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -167,12 +169,9 @@ TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
   std::filesystem::remove_all(dir);
   std::string cmd = std::string(PALVO_BINARY) + " --headless --autoplay 2 --seed 7 --data-dir " + dir.string() +
                     " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  ASSERT_TRUE(p);
-  EXPECT_EQ(pclose(p), 0) << out;
+  const palvo_test::Outcome run = palvo_test::Shell(cmd);
+  const std::string& out = run.out;
+  EXPECT_EQ(run.code, 0) << out;
   EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
   EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
   EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;

@@ -1,28 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
+
+#include "support/Shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string output;
-};
-
-Result Validate(const fs::path& assets) {
-  std::string cmd = std::string(PALVO_BINARY) + " --validate-assets --assets " + assets.string() + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (p && fgets(buf, sizeof buf, p)) r.output += buf;
-  int status = p ? pclose(p) : -1;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+palvo_test::Outcome Validate(const fs::path& assets) {
+  return palvo_test::Shell(std::string(PALVO_BINARY) + " --validate-assets --assets " + assets.string() + " 2>&1");
 }
 
 // A careless content author removes files the game needs: validation names each.
@@ -53,12 +41,12 @@ TEST(ValidateAssetsTest, MissingFilesTheGameNeedsAreProblems) {
         ASSERT_TRUE(fs::remove(base / rel)) << rel << " is not in the assets (the case is stale)";
       }
     }
-    Result r = Validate(base);
-    EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    palvo_test::Outcome r = Validate(base);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
   }
   fs::remove_all(base);
-  EXPECT_EQ(Validate(PALVO_ASSETS_DIR).exitCode, 0) << "the real assets are sound";
+  EXPECT_EQ(Validate(PALVO_ASSETS_DIR).code, 0) << "the real assets are sound";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // switches across a relaunch, and the faults the level-end screens must not have.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ads/SimulatedAdsAdapter.h"
@@ -167,15 +168,21 @@ TEST_F(Screens, SwitchesAreKeptAcrossARelaunchAndTheTapSoundObeysThem) {
 
 // ---- Win offers --------------------------------------------------------------------
 
+// A QA cohort whose win window makes the offer, and whether the player watches the ad.
 struct WinCase {
   const char* cohort;
   bool watched;
 };
 
-class WinOffers : public Screens, public ::testing::WithParamInterface<WinCase> {};
+std::string WinCaseName(const WinCase& c) { return std::string(c.cohort) + (c.watched ? "_Watched" : "_Canceled"); }
+void PrintTo(const WinCase& c, std::ostream* os) { *os << WinCaseName(c); }
 
-TEST_P(WinOffers, MultiplyPaysThreeTimesWhenWatchedAndNothingWhenCanceled) {
-  if (std::string(GetParam().cohort) == "QA_Accumulation") GTEST_SKIP() << "no multiply offer";
+// Each offer over only the cohorts that make it: the accumulation cohort has no multiply
+// offer and the multiply cohort no accumulation bar.
+class WinMultiplyOffer : public Screens, public ::testing::WithParamInterface<WinCase> {};
+class WinAccumulationOffer : public Screens, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WinMultiplyOffer, PaysThreeTimesWhenWatchedAndNothingWhenCanceled) {
   Ads::SimulatedAdsOptions ads;
   ads.rewardedOutcome = GetParam().watched ? Ads::AdsStatus::watched : Ads::AdsStatus::canceled;
   ASSERT_TRUE(Launch(GetParam().cohort, &ads, 0));
@@ -205,8 +212,7 @@ TEST_P(WinOffers, MultiplyPaysThreeTimesWhenWatchedAndNothingWhenCanceled) {
   EXPECT_EQ(game.gm()->CoinsCount, collected) << "the plain path banks them once";
 }
 
-TEST_P(WinOffers, TheAccumulatedSkinIsWonForAWatchedAdAndGivenUpOtherwise) {
-  if (std::string(GetParam().cohort) == "QA_Multiply") GTEST_SKIP() << "no accumulation bar";
+TEST_P(WinAccumulationOffer, TheSkinIsWonForAWatchedAdAndGivenUpOtherwise) {
   const bool both = std::string(GetParam().cohort) == "QA_Both";
   Ads::SimulatedAdsOptions ads;
   ads.rewardedOutcome = GetParam().watched ? Ads::AdsStatus::watched : Ads::AdsStatus::canceled;
@@ -243,13 +249,14 @@ TEST_P(WinOffers, TheAccumulatedSkinIsWonForAWatchedAdAndGivenUpOtherwise) {
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cohorts, WinOffers,
+INSTANTIATE_TEST_SUITE_P(Cohorts, WinMultiplyOffer,
                          ::testing::Values(WinCase{"QA_Multiply", true}, WinCase{"QA_Multiply", false},
-                                           WinCase{"QA_Accumulation", true}, WinCase{"QA_Accumulation", false},
                                            WinCase{"QA_Both", true}, WinCase{"QA_Both", false}),
-                         [](const auto& test) {
-                           return std::string(test.param.cohort) + (test.param.watched ? "_Watched" : "_Canceled");
-                         });
+                         [](const auto& test) { return WinCaseName(test.param); });
+INSTANTIATE_TEST_SUITE_P(Cohorts, WinAccumulationOffer,
+                         ::testing::Values(WinCase{"QA_Accumulation", true}, WinCase{"QA_Accumulation", false},
+                                           WinCase{"QA_Both", true}, WinCase{"QA_Both", false}),
+                         [](const auto& test) { return WinCaseName(test.param); });
 
 TEST_F(Screens, WithoutAnAdReadyTheOffersGiveWayToThePlainButtons) {
   Ads::SimulatedAdsOptions ads;

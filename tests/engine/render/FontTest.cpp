@@ -263,5 +263,52 @@ TEST_F(FontTest, TruncatedFontIsRefusedBeforeTheRasteriserReadsPastIt) {
   }
 }
 
+
+// Where a table starts, from the font's table directory (0 when absent).
+size_t TableAt(const std::vector<uint8_t>& d, const char* tag) {
+  const size_t count = static_cast<size_t>((d[4] << 8) | d[5]);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* rec = &d[12 + 16 * i];
+    if (std::equal(rec, rec + 4, tag))
+      return (size_t{rec[8]} << 24) | (size_t{rec[9]} << 16) | (size_t{rec[10]} << 8) | rec[11];
+  }
+  return 0;
+}
+
+TEST_F(FontTest, MetricsThatDoNotCoverTheGlyphsAreRefused) {
+  std::ifstream in(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf", std::ios::binary);
+  const std::vector<uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t hhea = TableAt(whole, "hhea");
+  ASSERT_GT(hhea, 0u);
+  // numberOfHMetrics: none at all, and far more than 'hmtx' holds.
+  const struct {
+    uint16_t metrics;
+    const char* why;
+  } cases[] = {{0, "table 'hhea' claims no horizontal metrics"}, {0xFFFF, "table 'hmtx' is too short for its metrics"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.metrics);
+    std::vector<uint8_t> bad = whole;
+    bad[hhea + 34] = static_cast<uint8_t>(c.metrics >> 8);
+    bad[hhea + 35] = static_cast<uint8_t>(c.metrics & 0xFF);
+    EXPECT_FALSE(Font::FromMemory(bad, "metrics.ttf"));
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, std::string("metrics.ttf': not a TrueType font: ") + c.why));
+  }
+}
+
+TEST_F(FontTest, CharactersMappedToGlyphsTheFontLacksCountAsMissing) {
+  // Found by the fuzzer: the character map sends ' ' and '?' far past the font's three
+  // glyphs, and their advances were read from beyond the end of the file.
+  std::ifstream in(PALVO_SOURCE_DIR "/fuzz/regressions/font/cmap_names_glyphs_past_the_last.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 332u);
+  std::string error;
+  const auto face = FontFace::FromMemory(bytes, "past.ttf", error);
+  ASSERT_TRUE(face) << error;
+  EXPECT_EQ(face->GlyphIndex('?'), 0);
+  EXPECT_EQ(face->GlyphIndex(' '), 0);
+  EXPECT_FALSE(Font::FromMemory(bytes, "past.ttf"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "Font 'past.ttf': has no '?' glyph"));
+}
+
 }  // namespace
 }  // namespace engine
