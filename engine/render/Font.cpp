@@ -35,6 +35,7 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
     bool found = false;
   };
   Need needs[] = {{"cmap", 4}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"maxp", 6}};
+  uint64_t hheaAt = 0, maxpAt = 0, hmtxLength = 0;
   bool outlines = false;
   for (size_t i = 0; i < numTables; ++i) {
     const size_t rec = start + 12 + 16 * i;
@@ -46,6 +47,9 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
       if (tag == n.tag) {
         if (length < n.minLength) return fmt::format("table '{}' is too short", tag);
         n.found = true;
+        if (tag == "hhea") hheaAt = offset;
+        if (tag == "maxp") maxpAt = offset;
+        if (tag == "hmtx") hmtxLength = length;
         if (tag == "cmap") {
           // The encoding records stb walks to pick its character map.
           const uint64_t subtables = Be16(d, static_cast<size_t>(offset) + 2);
@@ -61,6 +65,15 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
   for (const Need& n : needs)
     if (!n.found) return fmt::format("table '{}' is missing", n.tag);
   if (!outlines) return "it has no glyph outlines";
+  // stb looks up a glyph's advance in 'hmtx' by the counts in 'hhea' and 'maxp' without
+  // checking them: a long metric per glyph up to numberOfHMetrics, then a bearing each.
+  const uint64_t metrics = Be16(d, static_cast<size_t>(hheaAt) + 34);
+  const uint64_t glyphs = Be16(d, static_cast<size_t>(maxpAt) + 4);
+  if (metrics == 0) return "table 'hhea' claims no horizontal metrics";
+  const uint64_t needed = 4 * metrics + 2 * (glyphs > metrics ? glyphs - metrics : 0);
+  if (hmtxLength < needed)
+    return fmt::format("table 'hmtx' is too short for its metrics ({} of {} bytes for {} metrics, {} glyphs)",
+                       hmtxLength, needed, metrics, glyphs);
   return {};
 }
 }  // namespace
@@ -104,7 +117,10 @@ std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes,
 }
 
 int FontFace::GlyphIndex(uint32_t codepoint) const {
-  return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+  // A character map may name glyphs the font does not have; stb would read their
+  // metrics from past the end of 'hmtx'. Such a character counts as missing.
+  const int glyph = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+  return glyph < info_->font.numGlyphs ? glyph : 0;
 }
 
 namespace {
