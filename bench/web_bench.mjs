@@ -6,7 +6,8 @@
 //                          page: mean work inside a frame and mean start-to-start over
 //                          5 s on the main screen (the browser's animation frames)
 //   download               palvo.wasm, palvo.data, palvo.js, the worker and the page,
-//                          raw, gzip -9 and brotli (goal: under 8 MB compressed)
+//                          raw, gzip -9 and brotli (goal: under 8 MB compressed), and the
+//                          CJK font's package that only Chinese and Japanese pages fetch
 // Both draw the main scene with its interface: the desktop in a 540 x 960 window on
 // llvmpipe (under xvfb-run when there is no display), the page at 412 x 915 on
 // Chromium's SwiftShader. The machine is shared: read the ratios, not the figures.
@@ -67,8 +68,8 @@ async function pageRun(url) {
   }
 }
 
-function sizes() {
-  const files = ['palvo.wasm', 'palvo.data', 'palvo.js', 'palvo.worker.js', 'index.html'];
+// What every page downloads, and the CJK font's package a Chinese or Japanese page adds.
+function sizes(files) {
   const total = { raw: 0, gzip: 0, brotli: 0 };
   const rows = files.filter((f) => fs.existsSync(path.join(site, f))).map((f) => {
     const bytes = fs.readFileSync(path.join(site, f));
@@ -96,7 +97,8 @@ const med = (list, key) => median(list.map((r) => r[key]));
 const result = {
   desktop: { firstFrameMs: med(desktop, 'firstFrameMs'), frameMs: med(desktop, 'frameMs'), frameP99Ms: med(desktop, 'frameP99Ms') },
   page: { firstFrameMs: med(page, 'firstFrameMs'), inProgramMs: med(page, 'inProgramMs'), workMs: med(page, 'workMs'), frameMs: med(page, 'frameMs') },
-  download: sizes(),
+  download: sizes(['palvo.wasm', 'palvo.data', 'palvo.js', 'palvo.worker.js', 'index.html']),
+  cjkPackage: sizes(['palvo-cjk.data', 'palvo-cjk.js']),
 };
 const r = result;
 console.log(`start to first frame   desktop ${r.desktop.firstFrameMs.toFixed(0)} ms   page ${r.page.firstFrameMs.toFixed(0)} ms ` +
@@ -108,6 +110,10 @@ for (const row of r.download.rows)
 const t = r.download.total;
 console.log(`download  ${'all'.padEnd(16)} ${mb(t.raw).padStart(9)} raw  ${mb(t.gzip).padStart(9)} gzip  ${mb(t.brotli).padStart(9)} brotli` +
   `   (goal: under 8 MB compressed: ${t.gzip < 8e6 ? 'met' : 'NOT met'})`);
+const c = r.cjkPackage.total;
+const withCjk = t.gzip + c.gzip;
+console.log(`download  ${'+ CJK font'.padEnd(16)} ${mb(c.raw).padStart(9)} raw  ${mb(c.gzip).padStart(9)} gzip  ${mb(c.brotli).padStart(9)} brotli` +
+  `   (Chinese and Japanese pages only; with it ${mb(withCjk)} gzip: ${withCjk < 8e6 ? 'met' : 'NOT met'})`);
 const outFile = path.join(root, 'build', 'web', 'bench.json');
 fs.mkdirSync(path.dirname(outFile), { recursive: true });
 fs.writeFileSync(outFile, JSON.stringify({ desktop, page, ...result }, null, 2) + '\n');

@@ -2,6 +2,7 @@
 # the in-memory file system at /assets), with the page and its loader beside them in
 # the build folder's site/ directory, which is what gets served.
 set(PALVO_SITE "${CMAKE_BINARY_DIR}/site")
+set(PALVO_WEB_CJK_FONT "fonts/DroidSansFallbackFull.ttf")
 file(WRITE "${CMAKE_BINARY_DIR}/palvo-link.rsp" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 set_target_properties(palvo PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PALVO_SITE}" SUFFIX ".js")
 target_link_options(palvo PRIVATE
@@ -14,15 +15,32 @@ target_link_options(palvo PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_palvo_drive,_palvo_bot,_palvo_plain_button,_palvo_frame_stats
   -lidbfs.js "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+  "--exclude-file=*/${PALVO_WEB_CJK_FONT}")
+# The CJK fallback font is more than half of the assets' download, and only the Chinese
+# and Japanese tables need it: it is a package of its own (palvo-cjk.data with its
+# loader palvo-cjk.js), which the page fetches before the program starts only for a
+# browser whose first language is one of those (index.html).
+add_custom_command(OUTPUT "${PALVO_SITE}/palvo-cjk.data" "${PALVO_SITE}/palvo-cjk.js"
+  COMMAND python3 /usr/share/emscripten/tools/file_packager.py "${PALVO_SITE}/palvo-cjk.data"
+    --preload "${CMAKE_SOURCE_DIR}/assets/${PALVO_WEB_CJK_FONT}@/assets/${PALVO_WEB_CJK_FONT}"
+    "--js-output=${PALVO_SITE}/palvo-cjk.js" --no-node
+  DEPENDS "${CMAKE_SOURCE_DIR}/assets/${PALVO_WEB_CJK_FONT}"
+  COMMENT "web: the CJK font package")
+add_custom_target(palvo_web_cjk DEPENDS "${PALVO_SITE}/palvo-cjk.data" "${PALVO_SITE}/palvo-cjk.js")
+add_dependencies(palvo palvo_web_cjk)
 if(PALVO_WEB_THREADS)
   # Both workers exist before main runs, so a wait on one never needs the page's event loop.
   target_link_options(palvo PRIVATE -sPTHREAD_POOL_SIZE=2)
 endif()
 set_property(TARGET palvo APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
-foreach(f index.html)
-  configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${PALVO_SITE}/${f}" COPYONLY)
-endforeach()
+# The page asks for cross-origin isolation only when the build has threads.
+if(PALVO_WEB_THREADS)
+  set(PALVO_WEB_THREADS_JS true)
+else()
+  set(PALVO_WEB_THREADS_JS false)
+endif()
+configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${PALVO_SITE}/index.html" @ONLY)
 
 # Unity builds for our own libraries: each file pays emcc's start and the heavy headers
 # (json, glm) once per batch instead of once per file.

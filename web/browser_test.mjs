@@ -2,17 +2,25 @@
 // touch. It loads the page, taps to start, lets the level bot play the first level
 // through the page's own frame loop, taps the win window's Continue, reloads, and checks that
 // the saved progress came back from IndexedDB; screenshots are checked against the
-// colours expected in known regions. Writes the screenshots and results.json (page
-// load to first frame, frame times) to the output folder. Exit code 0 when all held.
-//   node web/browser_test.mjs [site folder] [output folder]
+// colours expected in known regions. Sound: the page's audio waits for the first touch
+// (the browser's rule), then SDL's device plays the game's mix through it. Writes the
+// screenshots and results.json (page load to first frame, frame times) to the output
+// folder. Exit code 0 when all held.
+//   node web/browser_test.mjs [--no-isolation] [site folder] [output folder]
+// --no-isolation serves the page without the cross-origin isolation headers, for the
+// build without threads (scripts/web --no-threads), whose play record is written on
+// the main loop.
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
-const site = path.resolve(process.argv[2] || path.join(here, '..', 'build', 'web', 'site'));
-const out = path.resolve(process.argv[3] || path.join(here, '..', 'build', 'web', 'browser-test'));
+const args = process.argv.slice(2);
+const isolation = !args.includes('--no-isolation');
+const [siteArg, outArg] = args.filter((a) => a !== '--no-isolation');
+const site = path.resolve(siteArg || path.join(here, '..', 'build', 'web', 'site'));
+const out = path.resolve(outArg || path.join(here, '..', 'build', 'web', 'browser-test'));
 // A common Android phone, in CSS pixels.
 const PHONE = { width: 412, height: 915, scale: 1 };
 
@@ -54,6 +62,29 @@ async function save(browser, name) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const state = (b) => b.evaluate('Module.palvo.drive({ cmd: "state" })');
+const audioState = (b) => b.evaluate('(() => { const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : "none"; })()');
+
+// Counts what SDL's audio node hands to the page's output: buffers, and the loudest sample.
+const LISTEN = `(() => {
+  const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+  if (!node) return false;
+  const mix = node.onaudioprocess;
+  window.palvoHeard = { buffers: 0, peak: 0 };
+  node.onaudioprocess = (e) => {
+    mix(e);
+    window.palvoHeard.buffers++;
+    for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+      for (const v of e.outputBuffer.getChannelData(c)) window.palvoHeard.peak = Math.max(window.palvoHeard.peak, Math.abs(v));
+  };
+  return true;
+})()`;
+
+// The play record on /data (the writer job, on a thread or on the main loop), as text.
+const RECORDED = `(() => {
+  let text = '';
+  for (const f of FS.readdir('/data')) if (f.startsWith('analytics.db')) text += new TextDecoder('latin1').decode(FS.readFile('/data/' + f));
+  return (text.match(/finish/g) || []).length;
+})()`;
 
 // The page is up and the game waits on its main screen for the start tap.
 async function openGame(browser, what) {
@@ -71,7 +102,7 @@ if (!fs.existsSync(path.join(site, 'palvo.wasm'))) {
   console.error(`browser test: ${site} has no palvo.wasm; build the web edition first (scripts/web)`);
   process.exit(2);
 }
-const server = await serve(site, 0);
+const server = await serve(site, 0, '127.0.0.1', { isolation });
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await Browser.launch(PHONE);
 const pageErrors = [];
@@ -84,7 +115,15 @@ try {
   const started = Date.now();
   await browser.navigate(url);
   results.firstLoad = await openGame(browser, 'first load');
-  check(await browser.evaluate('self.crossOriginIsolated === true'), 'the page is cross-origin isolated (threads)');
+  if (isolation) check(await browser.evaluate('self.crossOriginIsolated === true'), 'the page is cross-origin isolated (threads)');
+  else check(await browser.evaluate('self.crossOriginIsolated === false'), 'the page runs without cross-origin isolation (no threads)');
+  // Nothing plays before the player has touched the page; SDL's device is open and waits.
+  const opened = (await browser.evaluate('Module.palvo.drive({ cmd: "log" })')).lines
+    .find((l) => l.text.includes("audio: playing through 'emscripten'"));
+  check(!!opened, `SDL's audio device is open${opened ? ` (${opened.text})` : ''}`);
+  const held = await audioState(browser);
+  check(held === 'suspended', `before a touch the page's audio waits (AudioContext ${held})`);
+  check(await browser.evaluate(LISTEN), "SDL's audio node feeds the page's audio output");
   const canvas = await browser.evaluate('(() => { const r = Module.canvas.getBoundingClientRect(); return [r.width, r.height, Module.canvas.width, Module.canvas.height]; })()');
   check(canvas[0] === PHONE.width && canvas[1] === PHONE.height, `the canvas fills the screen (${canvas[0]}x${canvas[1]} CSS px, ${canvas[2]}x${canvas[3]} drawn)`);
 
@@ -103,6 +142,9 @@ try {
     'the level to start after the tap').catch(() => null);
   check(!!playing, 'a tap on the screen starts the level');
   if (!playing) throw new Error('the level did not start');
+  const running = await browser.waitFor('Module.SDL2.audioContext.state === "running"', 5,
+    'the audio to start after the touch').catch(() => false);
+  check(running, `the touch lets the audio play (AudioContext ${await audioState(browser)})`);
 
   // The bot steers with a finger on the joystick, in real time, frame by frame.
   await browser.evaluate('Module.palvo.bot(true)');
@@ -145,6 +187,12 @@ try {
     ` return s.coins === ${want} && s; })()`, 10, 'the reward in the wallet').catch(() => state(browser));
   check(banked.coins === want, `${ended.coinsCollected} coins banked: ${banked.coins}`);
   check(ended.coinsCollected > 0, 'the level gave coins');
+  const heard = await browser.evaluate('window.palvoHeard');
+  results.audio = heard;
+  check(heard.buffers > 0 && heard.peak > 0.01,
+    `the level's sounds reached the page's audio output (${heard.buffers} buffers, peak ${heard.peak.toFixed(3)})`);
+  const recorded = await browser.waitFor(RECORDED, 10, 'the play record on /data').catch(() => 0);
+  check(recorded > 0, `the level's end is in the play record on /data (${recorded} finish record(s), written ${isolation ? 'on the worker thread' : 'on the main loop'})`);
 
   // Written to IndexedDB, then the reload: the same progress must come back.
   check(await browser.evaluate('Module.palvo.settled()'), 'the saved progress reached IndexedDB');
@@ -165,6 +213,20 @@ try {
   console.log(`frames: ${results.frames.sampled} in 3 s, ${results.frames.workMs.toFixed(1)} ms of work each, one every ` +
     `${results.frames.intervalMs.toFixed(1)} ms (${fps.toFixed(1)} fps)`);
   check(results.frames.sampled > 10, 'the page keeps drawing frames');
+  check(!(await browser.evaluate('window.palvoPackages')).includes('palvo-cjk.js'), 'an English page does without the CJK font package');
+
+  // A Japanese browser: the page fetches the CJK font's package before the program starts,
+  // and the Japanese texts find their glyphs in it.
+  await browser.send('Emulation.setLocaleOverride', { locale: 'ja-JP' });
+  await browser.send('Network.setUserAgentOverride', { userAgent: await browser.evaluate('navigator.userAgent'), acceptLanguage: 'ja-JP,ja' });
+  await browser.reload();
+  await openGame(browser, 'in Japanese');
+  check((await browser.evaluate('window.palvoPackages')).includes('palvo-cjk.js'), 'a Japanese page fetches the CJK font package');
+  const jaLog = (await browser.evaluate('Module.palvo.drive({ cmd: "log" })')).lines.map((l) => l.text);
+  check(jaLog.some((t) => t.includes('Device lang -> Japanese')), 'the game speaks Japanese');
+  const missing = jaLog.filter((t) => t.includes("drawn as '?'"));
+  check(missing.length === 0, `every Japanese text has its glyphs${missing.length ? `: ${missing[0]}` : ''}`);
+  await save(browser, 'main-ja');
   results.seconds = (Date.now() - started) / 1000;
 } catch (e) {
   check(false, e.message);

@@ -23,7 +23,8 @@ export class Browser {
       '--headless', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--no-default-browser-check', '--disable-extensions', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+      // Muted, but the autoplay rule stays: the page's audio starts on a touch, as on a phone.
+      '--no-default-browser-check', '--disable-extensions', '--mute-audio',
       // A page in the background keeps its animation frames.
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
       `--window-size=${width},${height}`,

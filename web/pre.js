@@ -62,3 +62,16 @@ Module.palvo = {
   frameStats: function () { return JSON.parse(Module.ccall('palvo_frame_stats', 'string', [], [])); },
   settled: function () { return Module.palvoStorage.settled(); },
 };
+
+// A page's audio may start only from a user gesture. SDL resumes its context on the first
+// touchstart, which is no gesture in the browser's eyes (the tap's touchend is), and its
+// touch handling prevents the mouse events a tap would also send: a phone's player heard
+// nothing. Every gesture retries while the context is still held.
+if (typeof document !== 'undefined') {
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      var context = Module.SDL2 && Module.SDL2.audioContext;
+      if (context && context.state === 'suspended') context.resume();
+    }, true);
+  });
+}
