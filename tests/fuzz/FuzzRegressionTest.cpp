@@ -8,10 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
+
+namespace palvo_fuzz {
+// A case prints as its target's name, not as the struct's bytes.
+void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
+}  // namespace palvo_fuzz
 
 namespace {
 

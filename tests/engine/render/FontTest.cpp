@@ -296,18 +296,17 @@ TEST_F(FontTest, MetricsThatDoNotCoverTheGlyphsAreRefused) {
 }
 
 TEST_F(FontTest, CharactersMappedToGlyphsTheFontLacksCountAsMissing) {
-  // Found by the fuzzer: the character map sends ' ' and '?' far past the font's three
-  // glyphs, and their advances were read from beyond the end of the file.
+  // Found by the fuzzer: the character map sends ' ' far past the font's three glyphs,
+  // and its advance was read from beyond the end of the file.
   std::ifstream in(PALVO_SOURCE_DIR "/fuzz/regressions/font/cmap_names_glyphs_past_the_last.ttf", std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 332u);
   std::string error;
   const auto face = FontFace::FromMemory(bytes, "past.ttf", error);
   ASSERT_TRUE(face) << error;
-  EXPECT_EQ(face->GlyphIndex('?'), 0);
   EXPECT_EQ(face->GlyphIndex(' '), 0);
-  EXPECT_FALSE(Font::FromMemory(bytes, "past.ttf"));
-  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "Font 'past.ttf': has no '?' glyph"));
+  EXPECT_EQ(face->GlyphIndex('?'), 2) << "a glyph it has is still found";
+  EXPECT_TRUE(Font::FromMemory(bytes, "past.ttf")) << "the missing space takes the empty glyph's advance";
 }
 
 }  // namespace
