@@ -83,7 +83,8 @@ const LISTEN = `(() => {
 const RECORDED = `(() => {
   let text = '';
   for (const f of FS.readdir('/data')) if (f.startsWith('analytics.db')) text += new TextDecoder('latin1').decode(FS.readFile('/data/' + f));
-  return (text.match(/finish/g) || []).length;
+  // A row's text follows its event's ('finish' then the level); the schema has 'finish').
+  return (text.match(/finish(?!')/g) || []).length;
 })()`;
 
 // The page is up and the game waits on its main screen for the start tap.
@@ -192,7 +193,7 @@ try {
   check(heard.buffers > 0 && heard.peak > 0.01,
     `the level's sounds reached the page's audio output (${heard.buffers} buffers, peak ${heard.peak.toFixed(3)})`);
   const recorded = await browser.waitFor(RECORDED, 10, 'the play record on /data').catch(() => 0);
-  check(recorded > 0, `the level's end is in the play record on /data (${recorded} finish record(s), written ${isolation ? 'on the worker thread' : 'on the main loop'})`);
+  check(recorded > 0, `the level's end is in the play record on /data (written ${isolation ? 'on the worker thread' : 'on the main loop'})`);
 
   // Written to IndexedDB, then the reload: the same progress must come back.
   check(await browser.evaluate('Module.palvo.settled()'), 'the saved progress reached IndexedDB');
