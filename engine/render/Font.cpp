@@ -22,6 +22,52 @@ uint32_t Be32(const std::vector<uint8_t>& d, size_t at) {
 }
 uint16_t Be16(const std::vector<uint8_t>& d, size_t at) { return static_cast<uint16_t>((d[at] << 8) | d[at + 1]); }
 
+// stb looks a character up in the map it chose by the counts and offsets the map gives,
+// unchecked: they must stay inside the 'cmap' table (at `at`, `length` bytes long), whose
+// map at `sub` this checks. Empty when sound, else what is wrong.
+std::string CheckCharacterMap(const std::vector<uint8_t>& d, size_t at, uint64_t length, uint64_t sub) {
+  const auto fits = [&](uint64_t end) { return sub + end <= length; };
+  const size_t map = at + static_cast<size_t>(sub);
+  const uint16_t format = Be16(d, map);
+  switch (format) {
+    case 0:
+      if (!fits(6 + 256)) return "table 'cmap': its byte map runs past the table";
+      return {};
+    case 2:  // stb finds nothing in it, and reads nothing
+      return {};
+    case 4: {
+      if (!fits(14)) return "table 'cmap': its segment map runs past the table";
+      const uint64_t segments = Be16(d, map + 6) / 2;
+      if (segments == 0) return "table 'cmap': its segment map has no segments";
+      if (!fits(16 + 8 * segments))
+        return fmt::format("table 'cmap': its {} segments run past the table", segments);
+      // The binary search steps by these header fields, not by the count.
+      const uint64_t searchRange = Be16(d, map + 8) / 2, rangeShift = Be16(d, map + 12) / 2;
+      if (searchRange + rangeShift > segments || Be16(d, map + 10) > 16)
+        return "table 'cmap': its segment map's search fields do not match its segments";
+      for (uint64_t i = 0; i < segments; ++i) {
+        const uint16_t end = Be16(d, map + static_cast<size_t>(14 + 2 * i));
+        const uint16_t start = Be16(d, map + static_cast<size_t>(16 + 2 * segments + 2 * i));
+        const uint64_t rangeAt = 16 + 6 * segments + 2 * i;
+        const uint16_t rangeOffset = Be16(d, map + static_cast<size_t>(rangeAt));
+        if (rangeOffset != 0 && start <= end && !fits(rangeAt + rangeOffset + 2 * uint64_t{uint16_t(end - start)} + 2))
+          return fmt::format("table 'cmap': segment {} points past the table", i);
+      }
+      return {};
+    }
+    case 6:
+      if (!fits(10) || !fits(10 + 2 * uint64_t{Be16(d, map + 8)})) return "table 'cmap': its trimmed map runs past the table";
+      return {};
+    case 12:
+    case 13:
+      if (!fits(16) || !fits(16 + 12 * uint64_t{Be32(d, map + 12)}))
+        return "table 'cmap': its groups run past the table";
+      return {};
+    default:
+      return fmt::format("table 'cmap': its character map has format {}, which is not read", format);
+  }
+}
+
 // stb_truetype reads wherever the font's table directory points: check that
 // every table lies inside the file and that the ones it reads at fixed offsets
 // are long enough. Empty when the font is sound, else what is wrong.
@@ -54,10 +100,22 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
           // The encoding records stb walks to pick its character map.
           const uint64_t subtables = Be16(d, static_cast<size_t>(offset) + 2);
           if (4 + 8 * subtables > length) return "table 'cmap' is too short";
+          uint64_t chosen = 0;
+          bool any = false;
           for (uint64_t k = 0; k < subtables; ++k) {
-            const uint64_t sub = Be32(d, static_cast<size_t>(offset + 4 + 8 * k + 4));
+            const size_t encodingAt = static_cast<size_t>(offset + 4 + 8 * k);
+            const uint64_t sub = Be32(d, encodingAt + 4);
             if (sub + 8 > length) return "table 'cmap' points outside itself";
+            // stb takes the last Unicode map (platform 0, or 3 with encoding 1 or 10).
+            const uint16_t platform = Be16(d, encodingAt), encoding = Be16(d, encodingAt + 2);
+            if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) {
+              chosen = sub;
+              any = true;
+            }
           }
+          if (any)
+            if (std::string why = CheckCharacterMap(d, static_cast<size_t>(offset), length, chosen); !why.empty())
+              return why;
         }
       }
     if (tag == "glyf" || tag == "CFF ") outlines = true;

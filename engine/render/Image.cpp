@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -15,6 +16,26 @@
 #include "engine/platform/Log.h"
 
 namespace engine {
+
+namespace {
+// stb's PNG reader grows its buffer to whatever a data chunk's length field says before
+// it reads the data: a few hundred bytes could make it allocate gigabytes. Empty when every
+// chunk up to the end marker lies inside the file, else what is wrong.
+std::string CheckPngChunks(std::span<const uint8_t> d) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (d.size() < 8 || !std::equal(kSignature, kSignature + 8, d.begin())) return {};  // not a PNG
+  size_t at = 8;
+  while (at + 8 <= d.size()) {
+    const uint64_t length = (uint64_t{d[at]} << 24) | (uint64_t{d[at + 1]} << 16) | (uint64_t{d[at + 2]} << 8) | d[at + 3];
+    const std::string type(reinterpret_cast<const char*>(&d[at + 4]), 4);
+    if (at + 12 + length > d.size())
+      return fmt::format("its '{}' chunk claims {} bytes, past the end of the file ({} bytes)", type, length, d.size());
+    if (type == "IEND") return {};
+    at += 12 + static_cast<size_t>(length);
+  }
+  return {};
+}
+}  // namespace
 
 glm::u8vec4 ToBytes(Color c) {
   auto byte = [](float v) {
@@ -59,6 +80,10 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> bytes, const std::st
       (w > kMaxImageSide || h > kMaxImageSide)) {
     Log::Error(fmt::format("Image '{}': {} x {} pixels, larger than the {} x {} an image may be", name, w, h,
                            kMaxImageSide, kMaxImageSide));
+    return std::nullopt;
+  }
+  if (std::string why = CheckPngChunks(bytes); !why.empty()) {
+    Log::Error(fmt::format("Image '{}': cannot decode: {}", name, why));
     return std::nullopt;
   }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,

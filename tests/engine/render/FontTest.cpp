@@ -309,5 +309,34 @@ TEST_F(FontTest, CharactersMappedToGlyphsTheFontLacksCountAsMissing) {
   EXPECT_TRUE(Font::FromMemory(bytes, "past.ttf")) << "the missing space takes the empty glyph's advance";
 }
 
+TEST_F(FontTest, CharacterMapsThatReadPastTheirTableAreRefused) {
+  // The fuzz seed (a map of three segments at byte 136) with one field changed, and the
+  // map the fuzzer found: one segment, and search fields that step 24 entries into it.
+  const struct {
+    const char* file;
+    size_t at;  // 0: as it is
+    uint16_t value;
+    const char* why;
+  } cases[] = {
+      {"/fuzz/corpus/font/tiny.ttf", 144, 0xFFFE, "its segment map's search fields do not match its segments"},
+      {"/fuzz/corpus/font/tiny.ttf", 136, 5, "its character map has format 5, which is not read"},
+      {"/fuzz/corpus/font/tiny.ttf", 142, 40, "its 20 segments run past the table"},
+      {"/fuzz/regressions/font/cmap_search_past_the_segments.ttf", 0, 0,
+       "its segment map's search fields do not match its segments"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ifstream in(std::string(PALVO_SOURCE_DIR) + c.file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 332u);
+    if (c.at) {
+      bytes[c.at] = static_cast<uint8_t>(c.value >> 8);
+      bytes[c.at + 1] = static_cast<uint8_t>(c.value & 0xFF);
+    }
+    EXPECT_FALSE(Font::FromMemory(bytes, "map.ttf"));
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, std::string("map.ttf': not a TrueType font: table 'cmap': ") + c.why));
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,15 @@ TEST_F(ImageTest, BadInputIsReportedAndNothingIsMadeUp) {
                           0, 0, 0x1f, 0x40, 0, 0, 0x1f, 0x40, 8, 6, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_FALSE(Image::Decode(huge, "sprites/huge.png"));
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "sprites/huge.png': 8000 x 8000 pixels"));
+
+  // Found by the fuzzer: a data chunk whose length field claims 1.9 GB made the decoder
+  // allocate that much before it found the file ends.
+  std::vector<uint8_t> claims = EncodePng(3, 2, Sample().pixels);
+  ASSERT_GT(claims.size(), 45u);
+  ASSERT_EQ(std::string(claims.begin() + 37, claims.begin() + 41), "IDAT");
+  claims[33] = 0x71;  // the length field of the chunk after the 13-byte header
+  EXPECT_FALSE(Image::Decode(claims, "sprites/claims.png"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "sprites/claims.png': cannot decode: its 'IDAT' chunk claims "));
 
   const uint8_t tooFew[4] = {};
   EXPECT_TRUE(EncodePng(2, 2, tooFew).empty());
