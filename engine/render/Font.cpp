@@ -81,7 +81,9 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
     bool found = false;
   };
   Need needs[] = {{"cmap", 4}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"maxp", 6}};
-  uint64_t hheaAt = 0, maxpAt = 0, hmtxLength = 0;
+  uint64_t hheaAt = 0, maxpAt = 0, hmtxLength = 0, headAt = 0;
+  uint64_t locaAt = 0, locaLength = 0, glyfLength = 0;
+  bool loca = false, glyf = false;
   bool outlines = false;
   for (size_t i = 0; i < numTables; ++i) {
     const size_t rec = start + 12 + 16 * i;
@@ -119,6 +121,16 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
         }
       }
     if (tag == "glyf" || tag == "CFF ") outlines = true;
+    if (tag == "head") headAt = offset;
+    if (tag == "glyf") {
+      glyf = true;
+      glyfLength = length;
+    }
+    if (tag == "loca") {
+      loca = true;
+      locaAt = offset;
+      locaLength = length;
+    }
   }
   for (const Need& n : needs)
     if (!n.found) return fmt::format("table '{}' is missing", n.tag);
@@ -132,6 +144,24 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
   if (hmtxLength < needed)
     return fmt::format("table 'hmtx' is too short for its metrics ({} of {} bytes for {} metrics, {} glyphs)",
                        hmtxLength, needed, metrics, glyphs);
+  // TrueType outlines: stb finds a glyph in 'glyf' by its 'loca' entry and reads its
+  // header there, unchecked.
+  if (glyf) {
+    if (!loca) return "table 'loca' is missing";
+    const bool longOffsets = Be16(d, static_cast<size_t>(headAt) + 50) != 0;
+    const uint64_t entry = longOffsets ? 4 : 2;
+    if (locaLength < entry * (glyphs + 1))
+      return fmt::format("table 'loca' is too short for its {} glyphs", glyphs);
+    const auto at = [&](uint64_t i) -> uint64_t {
+      const size_t p = static_cast<size_t>(locaAt + entry * i);
+      return longOffsets ? Be32(d, p) : 2 * uint64_t{Be16(d, p)};
+    };
+    for (uint64_t i = 0; i < glyphs; ++i) {
+      const uint64_t from = at(i), to = at(i + 1);
+      if (from < to && (to > glyfLength || from + 10 > to))
+        return fmt::format("table 'loca': glyph {} lies outside table 'glyf'", i);
+    }
+  }
   return {};
 }
 }  // namespace

@@ -338,5 +338,15 @@ TEST_F(FontTest, CharacterMapsThatReadPastTheirTableAreRefused) {
   }
 }
 
+TEST_F(FontTest, GlyphsOutsideTheOutlineTableAreRefused) {
+  // Found by the fuzzer: 'loca' puts glyph 0 at bytes 0-126 and glyph 1 at 126-131070 of a
+  // 34-byte 'glyf'.
+  std::ifstream in(PALVO_SOURCE_DIR "/fuzz/regressions/font/loca_points_past_glyf.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 332u);
+  EXPECT_FALSE(Font::FromMemory(bytes, "loca.ttf"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "loca.ttf': not a TrueType font: table 'loca': glyph 0 lies outside table 'glyf'"));
+}
+
 }  // namespace
 }  // namespace engine
