@@ -84,7 +84,7 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
   uint64_t hheaAt = 0, maxpAt = 0, hmtxLength = 0, headAt = 0;
   uint64_t locaAt = 0, locaLength = 0, glyfLength = 0;
   bool loca = false, glyf = false;
-  bool outlines = false;
+  bool cff = false;
   for (size_t i = 0; i < numTables; ++i) {
     const size_t rec = start + 12 + 16 * i;
     const std::string tag(reinterpret_cast<const char*>(&d[rec]), 4);
@@ -120,7 +120,7 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
               return why;
         }
       }
-    if (tag == "glyf" || tag == "CFF ") outlines = true;
+    if (tag == "CFF ") cff = true;
     if (tag == "head") headAt = offset;
     if (tag == "glyf") {
       glyf = true;
@@ -134,7 +134,9 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
   }
   for (const Need& n : needs)
     if (!n.found) return fmt::format("table '{}' is missing", n.tag);
-  if (!outlines) return "it has no glyph outlines";
+  // stb's reader of CFF outlines stops the program (an assert) on a bad offset, and no
+  // shipped font has them: only TrueType outlines are read.
+  if (!glyf) return cff ? "its outlines are CFF, which are not read (TrueType outlines only)" : "it has no glyph outlines";
   // stb looks up a glyph's advance in 'hmtx' by the counts in 'hhea' and 'maxp' without
   // checking them: a long metric per glyph up to numberOfHMetrics, then a bearing each.
   const uint64_t metrics = Be16(d, static_cast<size_t>(hheaAt) + 34);
@@ -146,21 +148,19 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
                        hmtxLength, needed, metrics, glyphs);
   // TrueType outlines: stb finds a glyph in 'glyf' by its 'loca' entry and reads its
   // header there, unchecked.
-  if (glyf) {
-    if (!loca) return "table 'loca' is missing";
-    const bool longOffsets = Be16(d, static_cast<size_t>(headAt) + 50) != 0;
-    const uint64_t entry = longOffsets ? 4 : 2;
-    if (locaLength < entry * (glyphs + 1))
-      return fmt::format("table 'loca' is too short for its {} glyphs", glyphs);
-    const auto at = [&](uint64_t i) -> uint64_t {
-      const size_t p = static_cast<size_t>(locaAt + entry * i);
-      return longOffsets ? Be32(d, p) : 2 * uint64_t{Be16(d, p)};
-    };
-    for (uint64_t i = 0; i < glyphs; ++i) {
-      const uint64_t from = at(i), to = at(i + 1);
-      if (from < to && (to > glyfLength || from + 10 > to))
-        return fmt::format("table 'loca': glyph {} lies outside table 'glyf'", i);
-    }
+  if (!loca) return "table 'loca' is missing";
+  const bool longOffsets = Be16(d, static_cast<size_t>(headAt) + 50) != 0;
+  const uint64_t entry = longOffsets ? 4 : 2;
+  if (locaLength < entry * (glyphs + 1))
+    return fmt::format("table 'loca' is too short for its {} glyphs", glyphs);
+  const auto at = [&](uint64_t i) -> uint64_t {
+    const size_t p = static_cast<size_t>(locaAt + entry * i);
+    return longOffsets ? Be32(d, p) : 2 * uint64_t{Be16(d, p)};
+  };
+  for (uint64_t i = 0; i < glyphs; ++i) {
+    const uint64_t from = at(i), to = at(i + 1);
+    if (from < to && (to > glyfLength || from + 10 > to))
+      return fmt::format("table 'loca': glyph {} lies outside table 'glyf'", i);
   }
   return {};
 }

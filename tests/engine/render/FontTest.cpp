@@ -348,5 +348,14 @@ TEST_F(FontTest, GlyphsOutsideTheOutlineTableAreRefused) {
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "loca.ttf': not a TrueType font: table 'loca': glyph 0 lies outside table 'glyf'"));
 }
 
+TEST_F(FontTest, FontsWithCffOutlinesAreRefused) {
+  // Found by the fuzzer: a 'CFF ' table and no 'glyf'; stb's CFF reader aborted on it.
+  std::ifstream in(PALVO_SOURCE_DIR "/fuzz/regressions/font/cff_outlines_abort_the_reader.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 332u);
+  EXPECT_FALSE(Font::FromMemory(bytes, "cff.ttf"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "cff.ttf': not a TrueType font: its outlines are CFF"));
+}
+
 }  // namespace
 }  // namespace engine
