@@ -159,7 +159,8 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
   };
   for (uint64_t i = 0; i < glyphs; ++i) {
     const uint64_t from = at(i), to = at(i + 1);
-    if (from < to && (to > glyfLength || from + 10 > to))
+    // stb reads a glyph wherever its start points unless start and end are equal.
+    if (from > to || to > glyfLength || (from < to && from + 10 > to))
       return fmt::format("table 'loca': glyph {} lies outside table 'glyf'", i);
   }
   return {};

@@ -339,13 +339,16 @@ TEST_F(FontTest, CharacterMapsThatReadPastTheirTableAreRefused) {
 }
 
 TEST_F(FontTest, GlyphsOutsideTheOutlineTableAreRefused) {
-  // Found by the fuzzer: 'loca' puts glyph 0 at bytes 0-126 and glyph 1 at 126-131070 of a
-  // 34-byte 'glyf'.
-  std::ifstream in(PALVO_SOURCE_DIR "/fuzz/regressions/font/loca_points_past_glyf.ttf", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(bytes.size(), 332u);
-  EXPECT_FALSE(Font::FromMemory(bytes, "loca.ttf"));
-  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "loca.ttf': not a TrueType font: table 'loca': glyph 0 lies outside table 'glyf'"));
+  // Found by the fuzzer, in a 34-byte 'glyf': 'loca' puts glyph 0 at bytes 0-126, and in
+  // the other file it starts at byte 120366 and "ends" before that.
+  for (const char* file : {"loca_points_past_glyf.ttf", "loca_goes_backwards.ttf"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(std::string(PALVO_SOURCE_DIR "/fuzz/regressions/font/") + file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 332u);
+    EXPECT_FALSE(Font::FromMemory(bytes, file));
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, std::string(file) + "': not a TrueType font: table 'loca': glyph 0 lies outside table 'glyf'"));
+  }
 }
 
 TEST_F(FontTest, FontsWithCffOutlinesAreRefused) {
