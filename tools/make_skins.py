@@ -46,6 +46,22 @@ COLOURS = {
 }
 
 
+# The face atlas is drawn on the default skin's beige; a head of another colour gets a
+# face material whose tint turns that beige into the head's colour.
+ATLAS_BEIGE = (0.94, 0.75, 0.5)
+
+
+def rgb(hex_colour):
+    return [int(hex_colour[i:i + 2], 16) / 255.0 for i in (1, 3, 5)]
+
+
+def face_material(skin_material):
+    if skin_material == SKIN:
+        return "@materials/face"
+    name = skin_material.rsplit("/", 1)[-1]
+    return "@materials/skins/face_" + name
+
+
 def mat(name):
     if name.startswith("@"):
         return name
@@ -177,7 +193,9 @@ SKINS = [
         acc("Head", "Visor", "Cube", (0, 0.3, 0.2), (0.3, 0.02, 0.16), "cap_green"),
         acc("Spine", "Pack", "Cube", (0, 0.3, -0.22), (0.34, 0.42, 0.18), "leather")]),
     (41, "Accumulation", "Listener", {"top": "@materials/shirt_blue"}, [0.75, 0], [
-        acc("Head", "Band", "Cylinder", (0, 0.3, 0), (0.44, 0.03, 0.1), "headphone", (90, 90, 0)),
+        acc("Head", "Band", "Cube", (0, 0.385, 0), (0.4, 0.04, 0.07), "headphone"),
+        acc("Head", "LeftArc", "Cube", (-0.2, 0.3, 0), (0.035, 0.18, 0.07), "headphone"),
+        acc("Head", "RightArc", "Cube", (0.2, 0.3, 0), (0.035, 0.18, 0.07), "headphone"),
         acc("Head", "LeftPad", "Cylinder", (-0.2, 0.18, 0), (0.13, 0.04, 0.13), "headphone_pad", (0, 0, 90)),
         acc("Head", "RightPad", "Cylinder", (0.2, 0.18, 0), (0.13, 0.04, 0.13), "headphone_pad", (0, 0, 90))]),
     (42, "Accumulation", "Bunny", {"top": "bunny", "bottom": "bunny", "skin": "bunny"}, [0, 0.25], [
@@ -234,7 +252,7 @@ def rig(look, accessories):
         renderer = obj["children"][0]["components"][0]["fields"]
         if key == "head":
             renderer["sharedMaterial"] = materials["skin"]
-            renderer["subMaterials"] = ["@materials/face"]
+            renderer["subMaterials"] = [face_material(materials["skin"])]
         elif name.endswith("LowerArm"):
             renderer["sharedMaterial"] = arms
         else:
@@ -292,6 +310,12 @@ def main():
     for name, colour in COLOURS.items():
         write("assets/materials/skins/%s.json" % name,
               json.dumps({"type": "Material", "fields": {"name": "skin_" + name, "color": colour}}) + "\n")
+    for look in {look.get("skin") for _, _, _, look, _, _ in SKINS if look.get("skin")}:
+        tint = [round(min(2.0, c / b), 3) for c, b in zip(rgb(COLOURS[look]), ATLAS_BEIGE)] + [1]
+        write("assets/materials/skins/face_%s.json" % look,
+              json.dumps({"type": "Material", "fields": {
+                  "name": "skin_face_" + look, "color": tint, "mainTexture": "@textures/face_atlas",
+                  "mainTextureScale": [0.25, 0.25]}}) + "\n")
     seen = set()
     records = [{"Index": 10, "Uniqueness": "Common", "SkinTemplate": "@templates/player/Player_10",
                 "SkinPreviewTemplate": "@templates/player/SkinPreview_10",
