@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "feedback/AudioManager.h"
+#include "gui/GuiController.h"
 #include "skins/SkinsController.h"
 #include "utilities/ListShuffler.h"
 
@@ -43,6 +44,11 @@ void CustomizeWindowController::Describe(engine::TypeBuilder<CustomizeWindowCont
   t.Field("SecondColorLock", &C::SecondColorLock);
   t.Field("ThirdColorLock", &C::ThirdColorLock);
   t.Field("CurrentSelectedSkin", &C::CurrentSelectedSkin);
+  t.Field("PreviewImage", &C::PreviewImage);
+  t.Field("PreviewTexture", &C::PreviewTexture);
+  t.Field("FreeCoinsButton", &C::FreeCoinsButton);
+  t.Method("Close", &C::Close);
+  t.Method("GetFreeCoins", &C::GetFreeCoins);
   t.Method("InitializeSkinsPages", &C::InitializeSkinsPages);
   t.Method("ShowHideDetails", &C::ShowHideDetails);
   t.Method("UpdateAllButtons", &C::UpdateAllButtons);
@@ -55,6 +61,24 @@ void CustomizeWindowController::Describe(engine::TypeBuilder<CustomizeWindowCont
   t.Method("IsEliteSkinsPage", &C::IsEliteSkinsPage);
   t.Method("IsSelecting", &C::IsSelecting);
   t.Method("CurrentPage", &C::CurrentPage);
+}
+
+void CustomizeWindowController::Start() { ShowPreviewTexture(); }
+
+void CustomizeWindowController::ShowPreviewTexture() {
+  engine::RawImage* image = PreviewImage.Get();
+  const engine::RenderTexture* texture = PreviewTexture.Get();
+  if (image && texture) image->texture = texture->ColorTexture();
+}
+
+void CustomizeWindowController::Close() {
+  GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->ShowHideSkins(false);
+}
+
+void CustomizeWindowController::GetFreeCoins() {
+  GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->GetFreeCoins(FreeCoinsButton.Get());
 }
 
 int CustomizeWindowController::CurrentPage() const {
@@ -85,6 +109,7 @@ void CustomizeWindowController::InitializeSkinsPages() {
 
 void CustomizeWindowController::ShowHideDetails(bool show) {
   SetActiveIf(PreviewObj, show);
+  if (show) ShowPreviewTexture();  // the renderer may have made the target anew
   if (engine::ScrollSnap* pager = Pages.Get()) pager->gameObject().SetActive(show);
   // The cells' animators stop with the window, so the triple blink would never end.
   if (!show && _selectingSkin) {

@@ -16,7 +16,10 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -39,6 +42,13 @@ class CustomizeWindowController : public engine::Behaviour {
   static constexpr const char* IDLE_HIDED_COLOR_STATE = "IdleNewColorHided";
 
   static void Describe(engine::TypeBuilder<CustomizeWindowController>& t);
+
+  /// Shows the garage camera's picture in the preview.
+  void Start() override;
+  /// The exit button: closes the window through the GUI.
+  void Close();
+  /// The free-coins button: the GUI's rewarded free coins, flying from the button.
+  void GetFreeCoins();
 
   /// Sets up each cell whose index is in the catalogue (the others keep their state).
   void InitializeFromPreset(const SkinsConfigurationPreset* preset);
@@ -101,10 +111,15 @@ class CustomizeWindowController : public engine::Behaviour {
   engine::Ref<engine::GameObject> SecondColorLock;
   engine::Ref<engine::GameObject> ThirdColorLock;
   int CurrentSelectedSkin = 10;  // = 10
+  // Editor-set additions: where the preview picture is shown, and what it is.
+  engine::Ref<engine::RawImage> PreviewImage;
+  engine::Ref<engine::RenderTexture> PreviewTexture;
+  engine::Ref<engine::Transform> FreeCoinsButton;
 
  private:
   int ResolvePage(int panel) const { return panel < 0 ? CurrentPage() : panel; }
   void EnableButtons(bool enable);
+  void ShowPreviewTexture();
   void PlayColorButton(const char* state, const char* already1, const char* already2);
   // The skin bought by the running selection, until it is shown.
   std::optional<int> _selectingSkin;

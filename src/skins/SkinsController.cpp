@@ -30,6 +30,8 @@ void SkinsController::Describe(engine::TypeBuilder<SkinsController>& t) {
   t.Method("GetRandomSkinForAccumulation", &SkinsController::GetRandomSkinForAccumulation);
 }
 
+void SkinsController::OnAwake() { CustomizeUiController = engine::FindObjectOfType<CustomizeWindowController>(true); }
+
 void SkinsController::Start() { FindWindow(); }
 
 void SkinsController::FindWindow() {

@@ -23,6 +23,9 @@ class SkinsController : public Vantor::AppSDK::Core::GenericMBSingletone<SkinsCo
 
   /// Finds the scene's skins window and sets its cells up from the catalogue.
   void Start() override;
+  /// Finds the window already, so a skin put on by another start step (the game's
+  /// saved skin) refreshes it instead of reporting it lost.
+  void OnAwake() override;
 
   /// Every skin of the category, in catalogue order (a new list).
   std::vector<Skin> GetSkins(SkinUniqueness uniqueness) const;
