@@ -1,6 +1,6 @@
-// The random skin unlock killed (SIGKILL) at moments through its selector, driven
-// through the protocol like a player's taps: after a restart, coins paid always means
-// the skin is owned, and owning it means it was paid for.
+// The skins window through the drive protocol: its cells pressed by path, and the
+// random skin unlock killed (SIGKILL) at moments through its selector: after a restart,
+// coins paid always means the skin is owned, and owning it means it was paid for.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -85,7 +85,7 @@ std::vector<int> OwnedSkins(const std::string& text) {
   return out;
 }
 
-TEST(SkinUnlockKillTest, AKillDuringTheSelectionNeverLeavesCoinsPaidWithoutTheSkin) {
+TEST(SkinsWindowDriveTest, AKillDuringTheSelectionNeverLeavesCoinsPaidWithoutTheSkin) {
   const fs::path base = fs::temp_directory_path() / ("palvo_skin_kill_" + std::to_string(::getpid()));
   // Seconds after the unlock press: at once, mid-selector (it takes about 2.6 s with
   // eight candidates), just before its end, and after it.
@@ -127,6 +127,34 @@ TEST(SkinUnlockKillTest, AKillDuringTheSelectionNeverLeavesCoinsPaidWithoutTheSk
     again.Send(R"({"cmd": "quit"})");
   }
   fs::remove_all(base);
+}
+
+TEST(SkinsWindowDriveTest, CellsArePressableByPathAndALockedOneRefusesThePress) {
+  const fs::path dir = fs::temp_directory_path() / ("palvo_skin_cells_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  DriveProcess game(dir);
+  game.Send(R"({"cmd": "prefs", "key": "skins", "set": "10,12,31"})");
+  game.Send(R"({"cmd": "restart"})");
+  game.Send(R"({"cmd": "advance", "seconds": 2})");
+  ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SkinsButton"})")["ok"], true);
+  game.Send(R"({"cmd": "advance", "seconds": 1})");
+  const std::string cells = "GuiCanvas/SkinsWindow/Panel/Pages/Content/";
+  json wear = game.Send(json{{"cmd", "press"}, {"path", cells + "Page0/Cell_12"}}.dump());
+  EXPECT_EQ(wear["ok"], true) << wear.dump();
+  game.Send(R"({"cmd": "advance", "frames": 2})");
+  EXPECT_EQ(game.Send(R"({"cmd": "state"})")["skin"], 12);
+  json locked = game.Send(json{{"cmd", "press"}, {"path", cells + "Page0/Cell_11"}}.dump());
+  EXPECT_TRUE(locked.contains("error")) << "a locked cell is not interactable: " << locked.dump();
+  // A prize-machine skin won earlier is worn from its own page.
+  game.Send(R"({"cmd": "call", "component": "ScrollSnap", "op": "GoToScreen", "args": [2]})");
+  game.Send(R"({"cmd": "advance", "seconds": 1})");
+  EXPECT_EQ(game.Send(json{{"cmd", "press"}, {"path", cells + "Page2/Cell_31"}}.dump())["ok"], true);
+  game.Send(R"({"cmd": "advance", "frames": 2})");
+  EXPECT_EQ(game.Send(R"({"cmd": "state"})")["skin"], 31);
+  EXPECT_EQ(game.Send(R"({"cmd": "prefs", "key": "cskin"})")["value"], 31);
+  game.Send(R"({"cmd": "quit"})");
+  fs::remove_all(dir);
 }
 
 }  // namespace
