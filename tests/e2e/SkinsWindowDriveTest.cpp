@@ -35,7 +35,8 @@ class DriveProcess {
       if (devnull >= 0) dup2(devnull, 2);
       close(in[1]);
       close(out[0]);
-      execl(PALVO_BINARY, PALVO_BINARY, "--drive", "--headless", "--seed", "7", "--data-dir",
+      // The test cohort shows coins and the skins button (the control one has neither).
+      execl(PALVO_BINARY, PALVO_BINARY, "--drive", "--headless", "--seed", "7", "--cohort", "Test", "--data-dir",
             dataDir.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
