@@ -74,8 +74,9 @@ class UiSystem final : public RuntimeModule {
   Font* FontFor(FontAsset* font);
   /// DejaVuSans from the asset database (fonts/DejaVuSans), loaded on first use.
   FontAsset* DefaultFont();
-  /// The fonts every UI font falls back on, in order.
-  static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull"};
+  /// The fonts every UI font falls back on, in order: Chinese and Japanese, then Hangul
+  /// (Droid Sans Fallback has none).
+  static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull", "fonts/HangulFallback"};
   static Font::FallbackSource FallbackFaces();
 
   /// An immediate-mode label: drawn over every canvas in this frame only (submit it
