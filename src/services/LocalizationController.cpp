@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/GameObject.h"
+#include "engine/ui/UiSystem.h"
 #include "services/VantorLocalization.h"
 
 namespace Vantor::Casual::SDK {
@@ -21,6 +22,18 @@ void LocalizationController::Describe(engine::TypeBuilder<LocalizationController
   t.Field("LocalizationUiEntities", &LocalizationController::LocalizationUiEntities);
   t.Method("SetLocalizationTexts", &LocalizationController::SetLocalizationTexts);
   t.Method("SwitchLanguage", &LocalizationController::SwitchLanguage);
+}
+
+void LocalizationController::Awake() {
+  engine::UiSystem* ui = engine::UiSystem::Current();
+  // Before the table is loaded there is nothing to warm; a lookup here would load it early.
+  if (!ui || !VantorLocalization::Initialized()) return;
+  for (const LocalizationUIEntity& entity : LocalizationUiEntities) {
+    const engine::Text* box = entity.TextBox.Get();
+    if (!box) continue;
+    std::optional<std::string> text = VantorLocalization::GetLocalizationText(entity.LocalizationKey);
+    ui->WarmText(*box, text && !text->empty() ? std::string_view(*text) : std::string_view(box->text));
+  }
 }
 
 void LocalizationController::Start() { SetLocalizationTexts(); }

@@ -32,6 +32,9 @@ class LocalizationController : public engine::Behaviour {
 
   std::vector<LocalizationUIEntity> LocalizationUiEntities;
 
+  /// Rasterises the listed texts' glyphs in the player's language while the scene
+  /// loads, so that no screen of the branch rasterises in the frame that first shows it.
+  void Awake() override;
   void Start() override;
   /// Shows the texts again once the table changed (a switched language).
   void Update() override;

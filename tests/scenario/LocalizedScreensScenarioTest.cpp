@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/render/Font.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/UiSystem.h"
 #include "gui/GuiController.h"
 #include "gui/ScoreController.h"
 #include "scenario/MainGame.h"
@@ -124,6 +128,44 @@ TEST(LocalizedScreens, SwitchingTheLanguageChangesTheTextsTheGameSetsAndLeavesNo
   game.t->Frames(1);
   EXPECT_EQ(score.BestScore->text, "BEST: 42");
   EXPECT_EQ(gui.ReviveButtonText->text, "SKIP LEVEL");
+}
+
+// The interface's texts in the player's language are rasterised while the main scene
+// loads: a window opened later (settings, the level-end screens) rasterises nothing in the
+// frame that first shows it.
+TEST(LocalizedScreens, AWindowsTextsAreInTheAtlasBeforeItFirstShows) {
+  MainGame game;
+  game.OpenRun();
+  game.rt().GetApplication().SetLanguageOverride("Japanese");
+  ASSERT_TRUE(game.Launch());
+  engine::UiSystem* ui = game.rt().GetModule<engine::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  std::vector<engine::Font*> fonts{
+      ui->FontFor(nullptr), ui->FontFor(game.rt().Assets().Load<engine::FontAsset>("fonts/DejaVuSans-Bold"))};
+  auto rasterised = [&] {
+    uint64_t n = 0;
+    for (engine::Font* f : fonts) n += f ? f->Stats().rasterised : 0;
+    return n;
+  };
+  // A headless run draws nothing by itself: build the interface's draw list as a frame would.
+  std::vector<engine::UiQuad> quads;
+  auto frame = [&] {
+    quads.clear();
+    ui->BuildDrawList(540, 960, quads);
+    EXPECT_FALSE(quads.empty());
+    return rasterised();
+  };
+  const uint64_t atStart = frame();
+  ASSERT_GT(atStart, 0u) << "the fonts have a renderer's atlas";
+  auto& gui = *game.gm()->Gui.Get();
+  gui.OpenSettings(true);
+  game.t->Seconds(1);
+  EXPECT_EQ(frame(), atStart) << "設定, 効果音, 音楽 ... were warmed with the scene";
+  gui.OpenSettings(false);
+  game.t->Seconds(1);
+  gui.ShowHideError(true);
+  game.t->Seconds(1);
+  EXPECT_EQ(frame(), atStart);
 }
 
 }  // namespace
