@@ -3,7 +3,9 @@
 // language like the fixed ones, and no English text is left on the screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,13 +28,13 @@ namespace {
 using Vantor::Casual::SDK::LocalizationController;
 using Vantor::Casual::SDK::VantorLocalization;
 
-nlohmann::json Table(const std::string& language) {
+nlohmann::json LocalizationTableOf(const std::string& language) {
   std::ifstream in(std::string(PALVO_ASSETS_DIR) + "/localization/localization_" + language + ".json");
   return nlohmann::json::parse(in, nullptr, false, true);
 }
 
 // Each text of the table as a whole-text pattern, "{0}" standing for any argument.
-std::vector<std::regex> Patterns(const nlohmann::json& table) {
+std::vector<std::regex> TextPatternsOf(const nlohmann::json& table) {
   std::vector<std::regex> out;
   static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
   static const std::regex marker(R"(\\\{\d+\\\})");
@@ -43,7 +45,7 @@ std::vector<std::regex> Patterns(const nlohmann::json& table) {
   return out;
 }
 
-void ForEachText(engine::Runtime& rt, const std::function<void(engine::Text&)>& visit) {
+void ForEachTextIn(engine::Runtime& rt, const std::function<void(engine::Text&)>& visit) {
   rt.ForEachLiveRoot([&](engine::GameObject& root) {
     for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(/*includeInactive=*/true)) visit(*text);
     return true;
@@ -57,7 +59,7 @@ void ExpectOnlyTextsOf(engine::Runtime& rt, const std::vector<std::regex>& table
   SCOPED_TRACE(screen);
   const std::regex word("[A-Za-z]{2,}");
   int seen = 0;
-  ForEachText(rt, [&](engine::Text& text) {
+  ForEachTextIn(rt, [&](engine::Text& text) {
     if (!text.gameObject().activeInHierarchy() || text.text.empty()) return;
     ++seen;
     if (!std::regex_search(text.text, word)) return;
@@ -78,7 +80,7 @@ TEST(LocalizedScreens, SwitchingTheLanguageChangesTheTextsTheGameSetsAndLeavesNo
   auto& score = *gui._ScoreController.Get();
   auto* controller = gui.GetComponent<LocalizationController>();
   ASSERT_NE(controller, nullptr);
-  const auto russian = Patterns(Table("russian"));
+  const auto russian = TextPatternsOf(LocalizationTableOf("russian"));
 
   ASSERT_TRUE(controller->SwitchLanguage("Russian"));
   game.t->Frames(1);
