@@ -33,8 +33,6 @@ std::string CheckCharacterMap(const std::vector<uint8_t>& d, size_t at, uint64_t
     case 0:
       if (!fits(6 + 256)) return "table 'cmap': its byte map runs past the table";
       return {};
-    case 2:  // stb finds nothing in it, and reads nothing
-      return {};
     case 4: {
       if (!fits(14)) return "table 'cmap': its segment map runs past the table";
       const uint64_t segments = Be16(d, map + 6) / 2;
@@ -63,7 +61,7 @@ std::string CheckCharacterMap(const std::vector<uint8_t>& d, size_t at, uint64_t
       if (!fits(16) || !fits(16 + 12 * uint64_t{Be32(d, map + 12)}))
         return "table 'cmap': its groups run past the table";
       return {};
-    default:
+    default:  // stb stops the program (an assert) on format 2 and on unknown ones
       return fmt::format("table 'cmap': its character map has format {}, which is not read", format);
   }
 }

@@ -310,8 +310,9 @@ TEST_F(FontTest, CharactersMappedToGlyphsTheFontLacksCountAsMissing) {
 }
 
 TEST_F(FontTest, CharacterMapsThatReadPastTheirTableAreRefused) {
-  // The fuzz seed (a map of three segments at byte 136) with one field changed, and the
-  // map the fuzzer found: one segment, and search fields that step 24 entries into it.
+  // The fuzz seed (a map of three segments at byte 136) with one field changed, and maps
+  // the fuzzer found: one segment with search fields that step 24 entries into it, and
+  // the seed's map relabelled format 2, on which stb's lookup asserts.
   const struct {
     const char* file;
     size_t at;  // 0: as it is
@@ -320,6 +321,8 @@ TEST_F(FontTest, CharacterMapsThatReadPastTheirTableAreRefused) {
   } cases[] = {
       {"/fuzz/corpus/font/tiny.ttf", 144, 0xFFFE, "its segment map's search fields do not match its segments"},
       {"/fuzz/corpus/font/tiny.ttf", 136, 5, "its character map has format 5, which is not read"},
+      {"/fuzz/regressions/font/cmap_format_2_aborts_the_reader.ttf", 0, 0,
+       "its character map has format 2, which is not read"},
       {"/fuzz/corpus/font/tiny.ttf", 142, 40, "its 20 segments run past the table"},
       {"/fuzz/regressions/font/cmap_search_past_the_segments.ttf", 0, 0,
        "its segment map's search fields do not match its segments"},
