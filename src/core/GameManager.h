@@ -229,6 +229,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   void UnlockAccumulatedSkin(int skinIndex);
   void ResetAccumulationProgress();
 
+  /// True a day after the last claim, and also when the last claim lies in the future
+  /// (the device clock was set back).
   bool IsDailyRewardAvailable() const;
   int GetTotalDailyRewards() const { return static_cast<int>(DailyRewards.size()); }
   void GetDailyReward(bool multiplied);

@@ -16,6 +16,8 @@
 #include "gui/ParticleController.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
+#include "skins/mechanics/AdsChestsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -152,6 +154,7 @@ void GameManager::ShowKeysRewarded() {
 void GameManager::OnKeysRewardedSuccess() {
   CurrentKeysCollected = 0;
   AdsKeysCount = ActivePrizeMachinePreset().MaxKeysCount;
+  if (auto* prizeMachine = Mechanics::PrizeMachineController::Instance()) prizeMachine->OnRewardedSuccess();
   VantorAnalytics::AdShow(Ads::AdsType::rewarded, Ads::AdsPlacement::keys, "undefined");
 }
 
@@ -160,10 +163,15 @@ void GameManager::ShowAdsChestsRewarded() {
       [] {
         if (InstanceExist()) Instance()->OnAdsChestsRewardedSuccess();
       },
-      Ads::AdsPlacement::ads_chests, {});
+      Ads::AdsPlacement::ads_chests,
+      // Not watched: the chests window offers its way out again (its ad button hid it).
+      [] {
+        if (auto* chests = Mechanics::AdsChestsController::Instance()) chests->OnRewardedDismissed();
+      });
 }
 
 void GameManager::OnAdsChestsRewardedSuccess() {
+  if (auto* chests = Mechanics::AdsChestsController::Instance()) chests->OnRewardedSuccess();
   VantorAnalytics::AdShow(Ads::AdsType::rewarded, Ads::AdsPlacement::ads_chests, "undefined");
 }
 
@@ -209,7 +217,12 @@ void GameManager::ResetAccumulationProgress() {
 
 // ---- Daily rewards --------------------------------------------------------------------------
 
-bool GameManager::IsDailyRewardAvailable() const { return LastDailyReward.AddDays(1) <= DateTime::Now(); }
+bool GameManager::IsDailyRewardAvailable() const {
+  const DateTime now = DateTime::Now();
+  // A last claim later than now means the device clock was set back; waiting for the
+  // clock to pass that claim again could lock the rewards for days, so it counts as due.
+  return LastDailyReward > now || LastDailyReward.AddDays(1) <= now;
+}
 
 void GameManager::GetDailyReward(bool multiplied) {
   if (!IsDailyRewardAvailable()) return;
