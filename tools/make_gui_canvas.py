@@ -355,11 +355,15 @@ def build():
         "NoAdsRevive": "#hintRevive", "NoAdsGetX3MultiplyView": "#hintX3Multiply",
         "NoAdsGetSkinAccumView": "#hintSkinAccum", "NoAdsGetX3BothView": "#hintX3Both",
         "NoAdsGetSkinBothView": "#hintSkinBoth",
+        # The reward windows (tools/make_rewards_ui.py).
+        "DailiesWindow": "#rewards/DailyWindow", "DailiesAnimator": "#rewards/DailyWindow",
     }
     root = obj("GuiCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 20}},
                              {"type": "GuiController", "id": "gui", "fields": gui_fields}],
                [main, score, currency, banner, settings, rate, error, win, lose,
                 summary_block(),
+                # Over the level-end windows, under the coin fly (prize coins fly to the counter).
+                {"instance": "templates/ui/RewardsWindows", "id": "rewards", "name": "RewardsWindows"},
                 coin_fly, loader])
     return {"root": root}
 

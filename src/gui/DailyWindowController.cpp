@@ -10,6 +10,8 @@
 #include "core/GameManager.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
+#include "feedback/AudioManager.h"
+#include "gui/GuiController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -18,6 +20,9 @@ namespace Ads = Vantor::AppSDK::Services::Ads;
 namespace {
 void SetDailyObjectActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (engine::GameObject* o = go.Get()) o->SetActive(active);
+}
+void DailyTapSound() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioClipsEnum::Tap);
 }
 }  // namespace
 
@@ -35,6 +40,7 @@ void DailyWindowController::Describe(engine::TypeBuilder<DailyWindowController>&
   t.Method("ReinitilizeWindow", &D::ReinitilizeWindow);
   t.Method("GetReward", &D::GetReward);
   t.Method("StartStopTimer", &D::StartStopTimer);
+  t.Method("CloseWindow_GUIAction", &D::CloseWindow_GUIAction);
 }
 
 std::string DailyWindowController::FormatTimeLeft(double seconds) {
@@ -84,7 +90,15 @@ void DailyWindowController::ReinitilizeWindow() {
   SetDailyObjectActive(ButtonsGroup, !skinDay);
 }
 
+void DailyWindowController::CloseWindow_GUIAction() {
+  DailyTapSound();
+  GameManager* gm = GameManager::Instance();
+  if (GuiController* gui = gm ? gm->Gui.Get() : nullptr) gui->ShowHideDailies(false);
+  else TimerStarted = false;
+}
+
 void DailyWindowController::GetReward(bool multiplied) {
+  DailyTapSound();
   GameManager* gm = GameManager::Instance();
   if (gm && gm->IsDailyRewardAvailable()) {
     if (multiplied) {

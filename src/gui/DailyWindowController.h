@@ -2,6 +2,7 @@
 // The daily rewards window: the cycle's day cells with the next claim highlighted, and
 // either the claim buttons (a plain claim, and for coin days a claim multiplied for a
 // rewarded ad) or, while the next reward is not due, the countdown "NEW IN {0}".
+// Its buttons play the tap sound.
 // The rewards, the day counter and the claim itself are the game manager's; the GUI
 // controller opens and closes the window (ShowHideDailies).
 //
@@ -40,6 +41,8 @@ class DailyWindowController : public engine::Behaviour {
   /// a watched rewarded ad (nothing is granted when the ad is not watched).
   void GetReward(bool multiplied);
   void StartStopTimer(bool start) { TimerStarted = start; }
+  /// The close button: the GUI controller hides the window (ShowHideDailies(false)).
+  void CloseWindow_GUIAction();
 
   /// The countdown while TimerStarted.
   void Update() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "feedback/AudioManager.h"
 #include "gui/PanelRules.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
@@ -13,8 +14,12 @@ void SetChestPartActive(const engine::Ref<engine::GameObject>& go, bool active) 
 }
 // The object that shows a reward: the image's or the text's own.
 template <class T>
-void SetShown(const engine::Ref<T>& part, bool shown) {
+void SetChestRewardShown(const engine::Ref<T>& part, bool shown) {
   if (T* p = part.Get()) p->gameObject().SetActive(shown);
+}
+// The windows' buttons play the tap sound, as every button of the interface does.
+void ChestsWindowTapSound() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioClipsEnum::Tap);
 }
 }  // namespace
 
@@ -42,8 +47,8 @@ void AdsChestsWindowController::Describe(engine::TypeBuilder<AdsChestsWindowCont
 void AdsChestsWindowController::Show() {
   _open = true;
   // A fresh offer: no prize shown, only the ad button.
-  SetShown(_skinRewardIcon, false);
-  SetShown(_coinsCountText, false);
+  SetChestRewardShown(_skinRewardIcon, false);
+  SetChestRewardShown(_coinsCountText, false);
   SetChestPartActive(_tapToContinueButton, false);
   SetChestPartActive(_skipButton, false);
   ShowHide(true);
@@ -87,14 +92,14 @@ void AdsChestsWindowController::ShowTapToContinue(bool show) { SetChestPartActiv
 
 void AdsChestsWindowController::RewardGold(int coins) {
   if (engine::Text* text = _coinsCountText.Get()) text->text = std::to_string(coins);
-  SetShown(_coinsCountText, true);
-  SetShown(_skinRewardIcon, false);
+  SetChestRewardShown(_coinsCountText, true);
+  SetChestRewardShown(_skinRewardIcon, false);
 }
 
 void AdsChestsWindowController::RewardSkin(engine::Sprite* icon) {
   if (engine::UiImage* image = _skinRewardIcon.Get()) image->sprite = icon;
-  SetShown(_skinRewardIcon, true);
-  SetShown(_coinsCountText, false);
+  SetChestRewardShown(_skinRewardIcon, true);
+  SetChestRewardShown(_coinsCountText, false);
 }
 
 void AdsChestsWindowController::OnAdNotWatched() {
@@ -104,17 +109,20 @@ void AdsChestsWindowController::OnAdNotWatched() {
 }
 
 void AdsChestsWindowController::ShowAds_GUIAction() {
+  ChestsWindowTapSound();
   SetChestPartActive(_adsButton, false);
   SetChestPartActive(_skipButton, false);
   if (GameManager* gm = GameManager::Instance()) gm->ShowAdsChestsRewarded();
 }
 
 void AdsChestsWindowController::Skip_GUIAction() {
+  ChestsWindowTapSound();
   StopAllRoutines();
   Close();
 }
 
 void AdsChestsWindowController::TapToContinue_GUIAction() {
+  ChestsWindowTapSound();
   StopAllRoutines();
   Close();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feedback/AudioManager.h"
 #include "skins/mechanics/PrizeMachineController.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
@@ -27,6 +28,7 @@ void PrizeComponent::Describe(engine::TypeBuilder<PrizeComponent>& t) {
 }
 
 void PrizeComponent::ClickToPrize_GUIAction() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioClipsEnum::Tap);
   if (engine::Button* button = Button.Get()) button->interactable = false;
   if (PrizeMachineController* controller = PrizeMachineController::Instance()) controller->UseKeyForReward(this);
 }

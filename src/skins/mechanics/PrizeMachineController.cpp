@@ -25,7 +25,7 @@ std::optional<int> RequestChestSkin(S& skins) {
     return std::nullopt;
 }
 
-bool Drawable(const PrizeMachineReward& r) { return r.MaximalChance >= r.MinimalChance && r.MinimalChance >= 0; }
+bool PrizeDrawable(const PrizeMachineReward& r) { return r.MaximalChance >= r.MinimalChance && r.MinimalChance >= 0; }
 
 }  // namespace
 
@@ -173,7 +173,7 @@ void PrizeMachineController::GenerateReward() {
     const PrizeMachineReward* first = nullptr;
     const PrizeMachineReward* last = nullptr;
     for (const PrizeMachineReward& r : _goldRewards)
-      if (!r.AlreadyUsed && Drawable(r)) {
+      if (!r.AlreadyUsed && PrizeDrawable(r)) {
         if (!first) first = &r;
         last = &r;
       }

@@ -2,6 +2,7 @@
 
 #include "ads/VantorAdsManager.h"
 #include "core/GameManager.h"
+#include "feedback/AudioManager.h"
 #include "gui/PanelRules.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
@@ -11,6 +12,10 @@ namespace Ads = Vantor::AppSDK::Services::Ads;
 namespace {
 void SetPrizeWindowPartActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (engine::GameObject* o = go.Get()) o->SetActive(active);
+}
+// The windows' buttons play the tap sound, as every button of the interface does.
+void PrizeWindowTapSound() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioClipsEnum::Tap);
 }
 }  // namespace
 
@@ -114,6 +119,7 @@ void PrizeMachineWindowController::DefaultSetupProgressBarValue() {
 }
 
 void PrizeMachineWindowController::ShowAds_GUIAction() {
+  PrizeWindowTapSound();
   StopAllRoutines();
   if (!Ads::VantorAdsManager::RewardedAdsIsAvailable())
     if (engine::Animator* notice = NoAdsAvailable.Get()) notice->Play(NOT_ENOUGH_SHOW_STATE);
@@ -121,11 +127,13 @@ void PrizeMachineWindowController::ShowAds_GUIAction() {
 }
 
 void PrizeMachineWindowController::Skip_GUIAction() {
+  PrizeWindowTapSound();
   StopAllRoutines();
   Close();
 }
 
 void PrizeMachineWindowController::TapToContinue_GUIAction() {
+  PrizeWindowTapSound();
   StopAllRoutines();
   Close();
 }
