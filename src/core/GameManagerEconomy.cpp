@@ -47,6 +47,7 @@ engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float
   for (int i = 0; i < coinsAmount; ++i) {
     int& counter = currentCoins ? CurrentCoinsCollected : CoinsCount;
     counter = SaturatingAdd(counter, 1);
+    if (!currentCoins && _coinsOnTheirWay > 0) --_coinsOnTheirWay;
     RefreshCoins();
     co_await engine::WaitForSeconds(delayStep);
   }
@@ -56,14 +57,14 @@ engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float
 void GameManager::IncreaseCoinsAndSave(int coinsAmount) {
   CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
   RefreshCoins();
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
 }
 
 void GameManager::IncreaseCoinsAndSave(int coinsAmount, engine::Transform* effectTransform) {
   CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
   RefreshCoins();
   if (GuiController* gui = Gui.Get()) gui->PlayCoinsEffect(effectTransform);
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
 }
 
 void GameManager::IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPosition) {
@@ -77,7 +78,8 @@ void GameManager::IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPo
 
 void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform* effectTransform) {
   // The balance is stored first, so a kill while the counter still rises loses nothing.
-  PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(CoinsCount, coinsAmount));
+  if (coinsAmount > 0) _coinsOnTheirWay = SaturatingAdd(_coinsOnTheirWay, coinsAmount);
+  PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(SaturatingAdd(CoinsCount, _coinsOnTheirWay), std::min(coinsAmount, 0)));
   GuiController* gui = Gui.Get();
   if (gui) gui->PlayCoinsEffect(effectTransform);
   const float before = gui ? gui->DelayBeforeIncreaseCoins() : 0.f;
@@ -85,6 +87,8 @@ void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform
   if (coinsAmount <= 0) return;
   StartRoutine(IncreaseCoinsAnimatedRoutine(coinsAmount, before, summary / static_cast<float>(coinsAmount), false));
 }
+
+void GameManager::SaveCoins() const { PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(CoinsCount, _coinsOnTheirWay)); }
 
 void GameManager::RefreshCoins() const {
   if (GuiController* gui = Gui.Get()) gui->UpdateCoins(false);
@@ -104,7 +108,7 @@ void GameManager::SaveCollectedCoins(bool multiplied) {
   CoinsCount = SaturatingAdd(CoinsCount, multiplied ? GetMultipliedCurrentCoinsCount() : CurrentCoinsCollected);
   CurrentCoinsCollected = 0;
   RefreshCoins();
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
 }
 
 // ---- Keys -------------------------------------------------------------------------------
@@ -239,7 +243,7 @@ void GameManager::GetDailyReward(bool multiplied) {
     int coins = entry.isSkin ? entry.AlternativeValue : entry.Value;
     if (multiplied) coins = SaturatingMul(coins, ActiveConfig().CoinsForAdsMultiplier);
     CoinsCount = SaturatingAdd(CoinsCount, coins);
-    PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+    SaveCoins();
     RefreshCoins();
   }
   CurrentDay = SaturatingAdd(CurrentDay, 1);
@@ -310,7 +314,7 @@ bool GameManager::BuySkin(bool elite, std::span<const int> commonSkins) {
     return false;
   }
   CoinsCount -= price;
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
   RefreshCoins();
   return true;
 }
