@@ -41,6 +41,7 @@ class ScoreController;
 class AccumulationHelper;
 class DailyWindowController;
 struct DailyRewardEntity;
+class CustomizeWindowController;
 
 class GuiController : public engine::Behaviour {
  public:
@@ -97,7 +98,7 @@ class GuiController : public engine::Behaviour {
   engine::Ref<engine::Animator> SoundAnimator;
   engine::Ref<engine::Animator> MusicAnimator;
   engine::Ref<engine::Animator> VibrationAnimator;
-  // The skins window's logic comes with the skins window; until then only its animator.
+  engine::Ref<CustomizeWindowController> CustomizeUiController;  // the skins window's logic
   engine::Ref<engine::Animator> SkinsAnimator;
   engine::Ref<engine::Animator> CurrencyAnimator;
   engine::Ref<engine::GameObject> CoinsObject;
@@ -218,6 +219,11 @@ class GuiController : public engine::Behaviour {
   std::string LevelEndStage() const;
 
  private:
+  // The skins window's share of initialisation, opening and closing, and price refresh
+  // (GuiControllerSkins.cpp).
+  void InitializeSkinsWindow();
+  void PrepareSkinsWindow(bool show);
+  void RefreshSkinsPrice();
   using AdsPlacement = Vantor::AppSDK::Services::Ads::AdsPlacement;
   enum class EndStage { None, WinWait, Win, LoseWait, Lose };
 

@@ -16,15 +16,6 @@ namespace Vantor::Casual::SDK::Mechanics {
 
 namespace {
 
-// Until the skin catalogue offers chest skins every visit runs on coins only.
-template <class S>
-std::optional<int> RequestChestSkin(S& skins) {
-  if constexpr (requires { skins.RequestRandomSkinIndexForChest(); })
-    return skins.RequestRandomSkinIndexForChest();
-  else
-    return std::nullopt;
-}
-
 bool PrizeDrawable(const PrizeMachineReward& r) { return r.MaximalChance >= r.MinimalChance && r.MinimalChance >= 0; }
 
 }  // namespace
@@ -79,7 +70,7 @@ void PrizeMachineController::ShowPrizeMachine() {
     engine::Log::Warning(fmt::format("PrizeMachineController: {}: WeightForSkin is {}; no skin is offered",
                                      _presetName, _weightForSkin));
   } else if (SkinsController* skins = SkinsController::Instance()) {
-    _indexSkinForReward = RequestChestSkin(*skins);
+    _indexSkinForReward = skins->RequestRandomSkinIndexForChest();
   }
   // The skin takes the place of one coin prize.
   if (_indexSkinForReward && !_goldRewards.empty()) {
