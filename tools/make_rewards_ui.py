@@ -233,10 +233,14 @@ def ads_chests_window():
 
 
 def build():
+    # Skins by catalogue index: the surprise-chest skins, which nothing else hands out.
     chest_rewards = [
         {"RewardType": "Coins", "CoinsCount": 50, "Weight": 6},
+        {"RewardType": "Skin", "CoinsCount": 50, "Weight": 2},
         {"RewardType": "Coins", "CoinsCount": 100, "Weight": 3},
+        {"RewardType": "Skin", "CoinsCount": 51, "Weight": 1},
         {"RewardType": "Coins", "CoinsCount": 200, "Weight": 1},
+        {"RewardType": "Skin", "CoinsCount": 52, "Weight": 1},
     ]
     return obj("RewardsWindows", [stretch(), {"type": "PrizeMachineController"},
                                   {"type": "AdsChestsController", "fields": {

@@ -107,7 +107,8 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   ASSERT_TRUE(Tap(std::string(kChests) + "/Panel/Open"));
   game.t->Seconds(2.5);
   const int chest = game.gm()->CoinsCount - banked;
-  EXPECT_GT(chest, 0);
+  const bool chestSkin = game.gm()->IsSkinUnlocked(50) || game.gm()->IsSkinUnlocked(51) || game.gm()->IsSkinUnlocked(52);
+  EXPECT_TRUE(chest > 0 || chestSkin) << "the chest paid coins or a surprise skin";
   ASSERT_TRUE(Tap(std::string(kChests) + "/Panel/Continue"));
   game.t->Seconds(0.5);
   EXPECT_EQ(State(kChests), "IdleWindow");
@@ -128,6 +129,45 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), game.gm()->CoinsCount);
   EXPECT_EQ(gui().MainScreenAnimator->CurrentStateName(), "IdleWindow");
   EXPECT_TRUE(game.TapStart());
+}
+
+// With a locked prize-machine skin in the skins window, the visit offers it in place of
+// one coin prize; once won (here at once: a heavy skin weight) it is owned and worn,
+// and every other box of the visit pays coins.
+TEST_F(Rewards, ASkinOnOfferIsWonOnceAndWorn) {
+  game.OpenRun();
+  PlayerPrefs::SetString("cohort", "QA_Rewards");
+  auto ads = Ads::InstallSimulatedAds(game.rt());
+  ASSERT_TRUE(game.Launch());
+  auto* machine = Vantor::Casual::SDK::Mechanics::PrizeMachineController::Instance();
+  ASSERT_NE(machine, nullptr);
+  Vantor::Casual::SDK::Mechanics::PrizeMachinePreset heavy;
+  heavy.GoldRewards = game.gm()->ActivePrizeMachinePreset().GoldRewards;
+  heavy.WeightForSkin = 1000000;
+  machine->Initialize(heavy);
+  game.gm()->KeysCount = 3;
+  machine->ShowPrizeMachine();
+  ASSERT_TRUE(machine->SkinOnOffer());
+  const int skin = *machine->SkinOnOffer();
+  EXPECT_GE(skin, 30);
+  EXPECT_LT(skin, 40) << "a prize-machine skin";
+  int used = 0;
+  for (const auto& prize : machine->GoldRewards()) used += prize.AlreadyUsed ? 1 : 0;
+  EXPECT_EQ(used, 1) << "the skin takes the place of one coin prize";
+  game.t->Seconds(0.5);
+  EXPECT_TRUE(At(std::string(kPrize) + "/Panel/Main/SkinOffer")->activeInHierarchy());
+
+  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box2"));
+  EXPECT_TRUE(machine->SkinWasRewarded());
+  EXPECT_TRUE(game.gm()->IsSkinUnlocked(skin));
+  EXPECT_EQ(game.gm()->CurrentSkin, skin) << "worn at once";
+  EXPECT_EQ(PlayerPrefs::GetInt("cskin"), skin);
+  EXPECT_TRUE(At(std::string(kPrize) + "/Panel/Main/Boxes/Box2/Content/SkinIcon")->activeSelf());
+  const int coins = PlayerPrefs::GetInt("coins");
+  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box7"));
+  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box9"));
+  EXPECT_GT(PlayerPrefs::GetInt("coins"), coins) << "coins only after the skin";
+  EXPECT_FALSE(At(std::string(kPrize) + "/Panel/Main/Boxes/Box9/Content/SkinIcon")->activeSelf());
 }
 
 }  // namespace

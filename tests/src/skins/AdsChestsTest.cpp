@@ -31,6 +31,8 @@ class AdsChestsTest : public ::testing::Test {
     chests = AdsChestsController::Instance();
     window = engine::FindObjectOfType<AdsChestsWindowController>(true);
     ASSERT_TRUE(chests && window);
+    // Coins only, so a watched ad shows on the balance (skin prizes: the draw test).
+    chests->Rewards = {{RewardType::Coins, 50, 6}, {RewardType::Coins, 200, 1}};
     s.Frames(1);
   }
   bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
@@ -130,6 +132,15 @@ TEST_F(AdsChestsTest, OwnedSkinsLeaveTheDrawAndAnEmptyTablePaysNothing) {
     ASSERT_TRUE(paid);
     EXPECT_NE(*paid, 1u) << "an owned skin is never drawn";
   }
+
+  // A skin prize is owned at once, not worn.
+  chests->Rewards = {{RewardType::Skin, 50, 1}};
+  const int worn = s.Hub().CurrentSkin;
+  ASSERT_EQ(chests->GenerateReward(), std::optional<size_t>(0));
+  EXPECT_TRUE(s.Hub().IsSkinUnlocked(50));
+  EXPECT_EQ(s.Hub().CurrentSkin, worn);
+  EXPECT_TRUE(window->_skinRewardIcon->gameObject().activeSelf());
+  EXPECT_FALSE(window->_coinsCountText->gameObject().activeSelf());
 
   for (const std::vector<AdsChestReward>& table :
        {std::vector<AdsChestReward>{}, std::vector<AdsChestReward>{{RewardType::Coins, 10, 0}},
