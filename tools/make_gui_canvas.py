@@ -366,10 +366,12 @@ def build():
     }
     root = obj("GuiCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 20}},
                              {"type": "GuiController", "id": "gui", "fields": gui_fields}],
-               [main, score, skins_window, currency, banner, settings, rate, error, win, lose,
-                summary_block(),
-                # Over the level-end windows, under the coin fly (prize coins fly to the counter).
+               [main, score, skins_window,
+                # Under the coin counter too (prize coins fly to it), over the main screen; the
+                # win window is hidden whenever one of them opens.
                 {"instance": "templates/ui/RewardsWindows", "id": "rewards", "name": "RewardsWindows"},
+                currency, banner, settings, rate, error, win, lose,
+                summary_block(),
                 coin_fly, loader])
     return {"root": root}
 

@@ -3,8 +3,8 @@
 interface: the daily rewards window, the prize machine and the ads chests, with the two
 reward controllers on its root:  python3 tools/make_rewards_ui.py [output-file]
 
-The GUI canvas (tools/make_gui_canvas.py) places one instance of it above the level-end
-windows and points GuiController's daily-window fields into it. Positions are 1080x1920
+The GUI canvas (tools/make_gui_canvas.py) places one instance of it over the main screen
+and under the coin counter (which shows the prizes rising), and points GuiController's daily-window fields into it. Positions are 1080x1920
 reference units, y down from the top; edit this script and run it again, not the JSON.
 """
 import os
@@ -83,7 +83,7 @@ def day_cell(day):
             obj("Amount", [top(0, 206, w - 20, 64), text("0", 48, "#3E4A61")], id=f"{p}Coins")],
             id=f"{p}CoinsGroup"),
         obj("SkinGroup", [stretch()], [
-            obj("Star", [top(0, 80, 130, 130), image("star", "#7E57C2")]),
+            obj("Star", [top(0, 80, 130, 130), image("star")]),
             obj("Caption", [top(0, 212, w - 20, 56), text("NEW SKIN", 36, "#7E57C2")])],
             id=f"{p}SkinGroup", active=False),
     ], id=p)
@@ -122,7 +122,7 @@ def daily_window():
 def prize_box(i):
     col, row = i % 3, i // 3
     p = f"box{i}"
-    return obj(f"Box{i + 1}", [top((col - 1) * 290, 690 + row * 290, 250, 250),
+    return obj(f"Box{i + 1}", [top((col - 1) * 280, 640 + row * 270, 240, 240),
                                image(None, "#00000000", raycast=True),
                                {"type": "Button", "id": f"{p}Button", "fields": {"onClick": [
                                    call(f"#{p}", "PrizeComponent", "ClickToPrize_GUIAction")]}},
@@ -138,13 +138,13 @@ def prize_box(i):
                 active=False),
             obj("Coins", [stretch()], [
                 obj("Coin", [top(0, 40, 110, 110), image("coin")]),
-                obj("Amount", [top(0, 160, 230, 70), text("0", 54, "#FFD23F")], id=f"{p}CoinsText")],
+                obj("Amount", [top(0, 150, 220, 70), text("0", 54, "#FFD23F")], id=f"{p}CoinsText")],
                 id=f"{p}Coins", active=False)]),
         obj("Closed", [stretch()], [
             obj("Body", [stretch(), image("panel", "#8E5BD8", sliced=True)]),
             obj("Lid", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (16, 70)), image("panel", "#B388FF", sliced=True)]),
             obj("Band", [rect((0.5, 0), (0.5, 1), (0.5, 0.5), (0, 0), (46, 0)), image(None, "#FFD23F")]),
-            obj("Mark", [top(0, 96, 120, 120), text("?", 96, "#FFFFFF")])]),
+            obj("Mark", [top(0, 90, 120, 120), text("?", 96, "#FFFFFF")])]),
     ], id=p)
 
 
@@ -155,7 +155,6 @@ def prize_machine_window():
         keys.append(obj(f"Key{i + 1}", [top((i - 1) * 130, 0, 110, 110)], [
             obj("Off", [stretch(), image("key", "#2A3142")]),
             obj("On", [stretch(), image("key")], id=f"prizeKey{i}")]))
-    # The currency group stays in view above the dim: coins fly from the boxes to it.
     return window("PrizeMachineWindow", "prizeAnim", "prize_machine_controller", [
         {"type": "Animation", "id": "prizeCancelAnim", "fields": {
             "clips": ["@anim/prize_cancel_hidden", "@anim/prize_cancel_show"]}},
@@ -166,22 +165,22 @@ def prize_machine_window():
             "_prizeComponents": [f"#box{i}" for i in range(BOXES)], "NoAdsAvailable": "#prizeNoAds"}}], [
         obj("Main", [stretch()], [
             obj("Title", [top(0, 360, 900, 110), text("PRIZE MACHINE", 80, "#FFD23F")]),
-            obj("SkinOffer", [top(0, 480, 620, 170), image("panel", "#1E2433E6", sliced=True)], [
+            obj("SkinOffer", [top(0, 450, 620, 160), image("panel", "#1E2433E6", sliced=True)], [
                 obj("Icon", [rect((0, 0.5), None, (0, 0.5), (20, 0), (140, 140)), image("star", preserveAspect=True)],
                     id="prizeSkinOfferIcon"),
                 obj("Caption", [rect((0, 0), (1, 1), (0, 0.5), (180, 0), (-200, 0)),
                                 text("A NEW SKIN IS INSIDE!", 44, "#FFFFFF", "MiddleLeft")])],
                 id="prizeSkinOffer", active=False),
             obj("Boxes", [stretch()], [prize_box(i) for i in range(BOXES)]),
-            obj("KeyBar", [top(0, 1580, 420, 110)], keys),
+            obj("KeyBar", [top(0, 1450, 420, 110)], keys),
             obj("Lock", [stretch(), image(None, "#00000000", raycast=True)], id="prizeLock", active=False),
             obj("Caption", [stretch(), {"type": "Animator", "id": "prizeCaption", "fields": {
                 "controller": "@anim/prize_caption_controller"}}], [
-                obj("Select", [top(0, 1720, 900, 100), text("CHOOSE A BOX", 60, "#FFFFFF")]),
+                obj("Select", [top(0, 1580, 900, 100), text("CHOOSE A BOX", 60, "#FFFFFF")]),
                 obj("Continue", [stretch(), image(None, "#00000000", raycast=True),
                                  {"type": "Button", "fields": {"onClick": [
                                      call(pw, "PrizeMachineWindowController", "TapToContinue_GUIAction")]}}], [
-                    obj("Label", [top(0, 1720, 900, 100), text("TAP TO CONTINUE", 60, "#FFD23F")])],
+                    obj("Label", [top(0, 1580, 900, 100), text("TAP TO CONTINUE", 60, "#FFD23F")])],
                     active=False)]),
         ]),
         obj("Ads", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
@@ -198,7 +197,7 @@ def prize_machine_window():
                        [call(pw, "PrizeMachineWindowController", "Skip_GUIAction")], "#8A93A6", 44,
                        active=False),
             ])], active=False),
-    ], dim_top=340)
+    ])
 
 
 # ---- Ads chests ------------------------------------------------------------------------
@@ -217,7 +216,7 @@ def ads_chests_window():
             obj("Band", [rect((0.5, 0), (0.5, 1), (0.5, 0.5), (0, 0), (60, 0)), image(None, "#FFD23F")]),
             obj("Lock", [top(0, 110, 110, 110), image("lock", "#3E4A61")])]),
         obj("SkinReward", [top(0, 620, 300, 300), image("star", preserveAspect=True)], id="chestsSkin", active=False),
-        obj("CoinsReward", [top(60, 1000, 500, 110), text("0", 84, "#FF9800", "MiddleCenter")], [
+        obj("CoinsReward", [top(50, 1000, 240, 110), text("0", 84, "#FF9800", "MiddleCenter")], [
             obj("Coin", [rect((0, 0.5), None, (1, 0.5), (-10, 0), (96, 96)), image("coin")])],
             id="chestsCoins", active=False),
         button("Open", top(0, 1140, 680, 160), "OPEN FOR A VIDEO",
