@@ -280,6 +280,35 @@ TEST_F(EconomyTest, BuyingASkinSpendsExactlyItsPriceOrNothing) {
   EXPECT_EQ(gm.UnlockedSkins, std::vector<int>{10}) << "buying chooses no skin";
 }
 
+TEST_F(EconomyTest, BuyingAndOwningASkinIsOneChangeOrNone) {
+  GameManager& gm = StartManager();
+  Catalogue({10, 11, 12});
+  gm.CoinsCount = 99;
+  EXPECT_FALSE(gm.BuySkinAndUnlock(false, 11)) << "the price is 100";
+  gm.CoinsCount = 300;
+  EXPECT_FALSE(gm.BuySkinAndUnlock(false, 10)) << "owned already";
+  EXPECT_EQ(gm.CoinsCount, 300);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("skins"));
+  EXPECT_TRUE(gm.BuySkinAndUnlock(false, 11));
+  EXPECT_EQ(gm.CoinsCount, 200);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 200);
+  EXPECT_EQ(PlayerPrefs::GetString("skins"), "10,11");
+  EXPECT_TRUE(gm.BuySkinAndUnlock(false, 12)) << "two owned: 200";
+  EXPECT_EQ(gm.CoinsCount, 0);
+  NewRun();
+  GameManager& again = StartManager();
+  EXPECT_EQ(again.CoinsCount, 0);
+  EXPECT_EQ(again.UnlockedSkins, (std::vector<int>{10, 11, 12}));
+}
+
+TEST_F(EconomyTest, WithoutASkinsControllerThePriceIsThatOfOneOwnedSkin) {
+  GameManager& gm = StartManager();
+  gm.UnlockedSkins = {10, 11, 12};
+  EXPECT_EQ(gm.GetCurrentSkinCost(false), 100);
+  EXPECT_TRUE(gm.GetLockedCommonSkins().empty());
+}
+
 TEST_F(EconomyTest, ASkinIsUnlockedOnceAndSavedInUnlockOrder) {
   GameManager& gm = StartManager();
   gm.UnlockSkin(31, false);
