@@ -45,8 +45,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
   application_.SetPersistentDataPath(dataDir_);
-  generationSeed_ = NextGenerationSeed();
-  slots_.push_back({nullptr, generationSeed_});  // index 0 is never handed out
+  slots_.SetFirstGeneration(NextGenerationSeed());
+  slots_.Insert(nullptr);  // index 0 is never handed out
   persistent_ = &CreateScene("DontDestroyOnLoad", true);
   templates_ = &CreateScene("Templates", false);
   templates_->isLoaded = false;
@@ -100,25 +100,10 @@ AssetDatabase& Runtime::Assets() {
   return *assets_;
 }
 
-ObjectId Runtime::Register(Object* object) {
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({nullptr, generationSeed_});
-  }
-  slots_[index].object = object;
-  return {index, slots_[index].generation};
-}
+ObjectId Runtime::Register(Object* object) { return slots_.Insert(object); }
 
 void Runtime::Unregister(ObjectId id) {
-  if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
-  Slot& s = slots_[id.index];
-  s.object = nullptr;
-  if (++s.generation == 0) s.generation = 1;
-  freeSlots_.push_back(id.index);
+  if (id.index != 0) slots_.Remove(id);
 }
 
 Scene& Runtime::CreateScene(std::string name, bool live) {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/SlotMap.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Object.h"
@@ -86,9 +87,8 @@ class Runtime {
   ObjectId Register(Object* object);
   void Unregister(ObjectId id);
   Object* Resolve(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    Object* const* object = slots_.Get(id);
+    return object ? *object : nullptr;
   }
 
   // --- Objects --------------------------------------------------------------
@@ -156,10 +156,6 @@ class Runtime {
   size_t ObjectCount() const { return objects_.size(); }
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
   void RefreshActive(GameObject& object, bool parentActive);
   void Wake(Component& c);
   /// OnEnable when enabled and not yet told, and a place in the start queue until started.
@@ -185,9 +181,7 @@ class Runtime {
   std::unique_ptr<KeyValueStore> prefs_;
   Time time_;
   Scheduler scheduler_{time_};
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
-  uint32_t generationSeed_ = 1;
+  SlotMap<Object*, ObjectId> slots_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <limits>
 
+#include "engine/base/SlotMap.h"
 #include "engine/platform/Log.h"
 
 namespace engine::physics {
@@ -64,8 +65,6 @@ btVector3 FactorFor(Constraints c, Constraints x, Constraints y, Constraints z) 
 }
 
 struct ColliderSlot {
-  uint32_t generation = 1;
-  bool alive = false;
   std::string name;
   uint64_t userData = 0;
   ColliderShape shape = BoxShape{};
@@ -86,8 +85,6 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-  uint32_t generation = 1;
-  bool alive = false;
   std::string name;
   uint64_t userData = 0;
   uint32_t group = 0;  // bodies of one nonzero group never touch (a ragdoll's bones)
@@ -123,8 +120,6 @@ struct BodySlot {
 };
 
 struct JointSlot {
-  uint32_t generation = 1;
-  bool alive = false;
   JointDesc desc;
   uint32_t a = kNone, b = kNone;  // body slots; b is kNone for a joint to the world
   uint32_t versionA = 0, versionB = 0;
@@ -164,7 +159,7 @@ class World {
 
   ~World() {
     // Bullet's world must not outlive-reference our objects: take them all out first.
-    for (JointSlot& j : joints_) RemoveConstraint(j);
+    joints_.ForEach([&](JointId, JointSlot& j) { RemoveConstraint(j); });
     auto& objects = dynamics_.getCollisionObjectArray();
     for (int i = objects.size() - 1; i >= 0; --i) dynamics_.removeCollisionObject(objects[i]);
   }
@@ -174,34 +169,23 @@ class World {
 
   // ---- lookups ----
 
-  ColliderSlot* Collider(ColliderId id) {
-    if (id.index >= colliders_.size()) return nullptr;
-    ColliderSlot& c = colliders_[id.index];
-    return c.alive && c.generation == id.generation ? &c : nullptr;
-  }
-  const ColliderSlot* Collider(ColliderId id) const { return const_cast<World*>(this)->Collider(id); }
-  BodySlot* Body(BodyId id) {
-    if (id.index >= bodies_.size()) return nullptr;
-    BodySlot& b = bodies_[id.index];
-    return b.alive && b.generation == id.generation ? &b : nullptr;
-  }
-  const BodySlot* Body(BodyId id) const { return const_cast<World*>(this)->Body(id); }
-  uint32_t IndexOf(const ColliderSlot& c) const { return static_cast<uint32_t>(&c - colliders_.data()); }
-  uint32_t IndexOf(const BodySlot& b) const { return static_cast<uint32_t>(&b - bodies_.data()); }
-  BodyId IdOf(const BodySlot& b) const { return {IndexOf(b), b.generation}; }
-  JointSlot* Joint(JointId id) {
-    if (id.index >= joints_.size()) return nullptr;
-    JointSlot& j = joints_[id.index];
-    return j.alive && j.generation == id.generation ? &j : nullptr;
-  }
-  const JointSlot* Joint(JointId id) const { return const_cast<World*>(this)->Joint(id); }
+  ColliderSlot* Collider(ColliderId id) { return colliders_.Get(id); }
+  const ColliderSlot* Collider(ColliderId id) const { return colliders_.Get(id); }
+  BodySlot* Body(BodyId id) { return bodies_.Get(id); }
+  const BodySlot* Body(BodyId id) const { return bodies_.Get(id); }
+  uint32_t IndexOf(const ColliderSlot& c) const { return colliders_.IndexOf(c); }
+  uint32_t IndexOf(const BodySlot& b) const { return bodies_.IndexOf(b); }
+  uint32_t IndexOf(const JointSlot& j) const { return joints_.IndexOf(j); }
+  BodyId IdOf(const BodySlot& b) const { return bodies_.IdAt(IndexOf(b)); }
+  JointSlot* Joint(JointId id) { return joints_.Get(id); }
+  const JointSlot* Joint(JointId id) const { return joints_.Get(id); }
 
   static int KindOf(const btCollisionObject& o) { return o.getUserIndex2(); }
   static uint32_t SlotOf(const btCollisionObject& o) { return static_cast<uint32_t>(o.getUserIndex()); }
 
   uint32_t LayersOf(const btCollisionObject& o) const {
-    if (KindOf(o) == kBodyObject) return bodies_[SlotOf(o)].layers;
-    return 1u << colliders_[SlotOf(o)].layer;
+    if (KindOf(o) == kBodyObject) return bodies_.At(SlotOf(o)).layers;
+    return 1u << colliders_.At(SlotOf(o)).layer;
   }
   uint32_t CollideMaskOf(uint32_t layers) const {
     uint32_t mask = 0;
@@ -211,7 +195,7 @@ class World {
   }
   bool LayersCollide(int a, int b) const { return (layerRows_[static_cast<size_t>(a)] >> b) & 1u; }
   int LayerOfShape(const btCollisionShape& s) const {
-    return colliders_[static_cast<uint32_t>(s.getUserIndex())].layer;
+    return colliders_.At(static_cast<uint32_t>(s.getUserIndex())).layer;
   }
 
   // Contacts: solid against solid, at least one dynamic, layers willing.
@@ -219,25 +203,25 @@ class World {
     if (KindOf(a) == kTriggerObject || KindOf(b) == kTriggerObject) return false;
     if (a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject()) return false;
     if (KindOf(a) == kBodyObject && KindOf(b) == kBodyObject) {
-      const uint32_t group = bodies_[SlotOf(a)].group;
-      if (group != 0 && group == bodies_[SlotOf(b)].group) return false;
+      const uint32_t group = bodies_.At(SlotOf(a)).group;
+      if (group != 0 && group == bodies_.At(SlotOf(b)).group) return false;
     }
     return (CollideMaskOf(LayersOf(a)) & LayersOf(b)) != 0;
   }
 
   // Trigger overlaps: the trigger rules of TriggerEvents.
   bool TriggerMayTouch(uint32_t trigger, const btCollisionObject& o) const {
-    const ColliderSlot& t = colliders_[trigger];
+    const ColliderSlot& t = colliders_.At(trigger);
     uint32_t layers = 0;
     switch (KindOf(o)) {
       case kTriggerObject: return false;
       case kStaticObject:
         if (t.body == kNone) return false;
-        layers = 1u << colliders_[SlotOf(o)].layer;
+        layers = 1u << colliders_.At(SlotOf(o)).layer;
         break;
       case kBodyObject:
         if (SlotOf(o) == t.body) return false;
-        layers = bodies_[SlotOf(o)].layers;
+        layers = bodies_.At(SlotOf(o)).layers;
         break;
       default: return false;
     }
@@ -255,11 +239,11 @@ class World {
     }
     gravity_ = g;
     dynamics_.setGravity(ToBt(g));
-    for (BodySlot& b : bodies_) {
-      if (!b.alive || b.kinematic || !b.useGravity) continue;
+    bodies_.ForEach([&](BodyId, BodySlot& b) {
+      if (b.kinematic || !b.useGravity) return;
       b.rb->setGravity(ToBt(g));
       b.rb->activate(true);
-    }
+    });
   }
 
   static bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
@@ -276,8 +260,7 @@ class World {
     set(a, b);
     set(b, a);
     // Bullet filters pairs only when they first meet; re-adding the bodies re-files them.
-    for (BodySlot& body : bodies_)
-      if (body.alive) MarkDirty(body);
+    bodies_.ForEach([&](BodyId, BodySlot& body) { MarkDirty(body); });
   }
   bool GetLayerCollision(int a, int b) const { return ValidLayer(a) && ValidLayer(b) && LayersCollide(a, b); }
 
@@ -291,9 +274,9 @@ class World {
   }
 
   ColliderId CreateCollider(const ColliderDesc& desc) {
-    uint32_t index = Allocate(colliders_, freeColliders_);
-    ColliderSlot& c = colliders_[index];
-    c.alive = true;
+    const ColliderId id = colliders_.Insert(ColliderSlot{});
+    const uint32_t index = id.index;
+    ColliderSlot& c = colliders_.At(index);
     c.name = desc.name;
     c.userData = desc.userData;
     c.shape = desc.shape;
@@ -319,7 +302,7 @@ class World {
     UpdateObjectFlags(c);
     PlaceObject(c);
     UpdateMembership(c);
-    return {index, c.generation};
+    return id;
   }
 
   void DestroyCollider(ColliderId id) {
@@ -328,7 +311,7 @@ class World {
     if (c->body != kNone) RemoveFromBody(*c);
     SetObjectInWorld(*c, false);
     Retire(std::move(c->btShape));
-    Release(colliders_, freeColliders_, IndexOf(*c));
+    colliders_.Remove(id);
   }
 
   void SetShape(ColliderSlot& c, const ColliderShape& shape) {
@@ -342,7 +325,7 @@ class World {
 
   Pose ColliderPose(const ColliderSlot& c) const {
     if (c.body == kNone) return c.pose;
-    return ToPose(BodyFrame(bodies_[c.body]) * c.offset);
+    return ToPose(BodyFrame(bodies_.At(c.body)) * c.offset);
   }
 
   void SetColliderPose(ColliderSlot& c, const Pose& pose) {
@@ -351,7 +334,7 @@ class World {
       return;
     }
     if (c.body != kNone) {
-      BodySlot& b = bodies_[c.body];
+      BodySlot& b = bodies_.At(c.body);
       btTransform offset = BodyFrame(b).inverse() * ToBt(pose);
       if (SameTransform(offset, c.offset)) return;
       c.offset = offset;
@@ -371,7 +354,7 @@ class World {
     SetObjectInWorld(c, false);  // re-added below so Bullet re-files its pairs
     c.trigger = trigger;
     UpdateObjectFlags(c);
-    if (c.body != kNone) MarkDirty(bodies_[c.body]);
+    if (c.body != kNone) MarkDirty(bodies_.At(c.body));
     PlaceObject(c);
     UpdateMembership(c);
   }
@@ -379,7 +362,7 @@ class World {
   void SetEnabled(ColliderSlot& c, bool enabled) {
     if (c.enabled == enabled) return;
     c.enabled = enabled;
-    if (c.body != kNone && !c.trigger) MarkDirty(bodies_[c.body]);
+    if (c.body != kNone && !c.trigger) MarkDirty(bodies_.At(c.body));
     if (enabled) PlaceObject(c);
     UpdateMembership(c);
   }
@@ -391,7 +374,7 @@ class World {
     }
     if (c.layer == layer) return;
     c.layer = layer;
-    if (c.body != kNone && !c.trigger) MarkDirty(bodies_[c.body]);
+    if (c.body != kNone && !c.trigger) MarkDirty(bodies_.At(c.body));
     if (c.objectInWorld) {  // re-file its pairs under the new layer
       SetObjectInWorld(c, false);
       UpdateMembership(c);
@@ -419,15 +402,15 @@ class World {
   }
 
   BodyId BodyOf(const ColliderSlot& c) const {
-    return c.body == kNone ? BodyId{} : IdOf(bodies_[c.body]);
+    return c.body == kNone ? BodyId{} : IdOf(bodies_.At(c.body));
   }
 
   // ---- bodies ----
 
   BodyId CreateBody(const BodyDesc& desc) {
-    uint32_t index = Allocate(bodies_, freeBodies_);
-    BodySlot& b = bodies_[index];
-    b.alive = true;
+    const BodyId id = bodies_.Insert(BodySlot{});
+    const uint32_t index = id.index;
+    BodySlot& b = bodies_.At(index);
     b.name = desc.name;
     b.userData = desc.userData;
     b.group = desc.collisionGroup;
@@ -458,21 +441,22 @@ class World {
     SetBodyInWorld(b, true);
     SetVelocity(b, desc.velocity);
     SetAngularVelocity(b, desc.angularVelocity);
-    return {index, b.generation};
+    return id;
   }
 
   void DestroyBody(BodyId id) {
     BodySlot* b = Body(id);
     if (!b) return;
     // A joint cannot outlive one of its bodies: Bullet's constraint points at it.
-    for (JointSlot& j : joints_)
-      if (j.alive && (j.a == id.index || j.b == id.index)) DestroyJoint(j);
+    joints_.ForEach([&](JointId, JointSlot& j) {
+      if (j.a == id.index || j.b == id.index) DestroyJoint(j);
+    });
     std::vector<uint32_t> attached = b->colliders;
-    for (uint32_t ci : attached) Detach(colliders_[ci]);
+    for (uint32_t ci : attached) Detach(colliders_.At(ci));
     SetBodyInWorld(*b, false);
     b->rb.reset();
     b->compound.reset();
-    Release(bodies_, freeBodies_, IndexOf(*b));
+    bodies_.Remove(id);
   }
 
   // The body's own frame (its pose); Bullet's transform sits at the centre of mass.
@@ -521,7 +505,7 @@ class World {
       SetBodyInWorld(b, enabled);
       if (enabled && !b.kinematic) b.rb->activate(true);
     }
-    for (uint32_t ci : b.colliders) UpdateMembership(colliders_[ci]);
+    for (uint32_t ci : b.colliders) UpdateMembership(colliders_.At(ci));
   }
 
   void SetUseGravity(BodySlot& b, bool use) {
@@ -625,13 +609,13 @@ class World {
     }
     Flush();
     SyncJoints(dt);
-    for (BodySlot& b : bodies_) {
-      if (b.alive && b.enabled) BeginStep(b, dt);
-    }
+    bodies_.ForEach([&](BodyId, BodySlot& b) {
+      if (b.enabled) BeginStep(b, dt);
+    });
     dynamics_.stepSimulation(dt, 0, dt);
-    for (BodySlot& b : bodies_) {
-      if (b.alive && b.enabled) EndStep(b);
-    }
+    bodies_.ForEach([&](BodyId, BodySlot& b) {
+      if (b.enabled) EndStep(b);
+    });
     CollectBrokenJoints();
     // Bullet refreshed the bounds before moving the bodies (spanning the whole predicted
     // move); rays want them exact, so they are refreshed on the first ray after a step.
@@ -661,9 +645,9 @@ class World {
       Log::Error(fmt::format("physics: {}: a body cannot be joined to itself; no joint made", what));
       return {};
     }
-    uint32_t index = Allocate(joints_, freeJoints_);
-    JointSlot& j = joints_[index];
-    j.alive = true;
+    const JointId id = joints_.Insert(JointSlot{});
+    const uint32_t index = id.index;
+    JointSlot& j = joints_.At(index);
     j.desc = desc;
     j.a = desc.bodyA.index;
     j.b = desc.bodyB.IsNull() ? kNone : desc.bodyB.index;
@@ -689,12 +673,12 @@ class World {
       if (!Finite(j.desc.frameB.position)) j.desc.frameB.position = glm::vec3(0.0f);
     }
     BuildConstraint(j);
-    return {index, j.generation};
+    return id;
   }
 
   void DestroyJoint(JointSlot& j) {
     RemoveConstraint(j);
-    Release(joints_, freeJoints_, static_cast<uint32_t>(&j - joints_.data()));
+    joints_.Remove(joints_.IdAt(IndexOf(j)));
   }
 
   bool IsBroken(const JointSlot& j) const { return j.broken; }
@@ -722,12 +706,12 @@ class World {
     RayQuery query(*this, from, to, mask, hitTriggers);
     dynamics_.rayTest(from, to, query);
     if (!query.hasHit() || query.collider == kNone) return {};
-    const ColliderSlot& c = colliders_[query.collider];
+    const ColliderSlot& c = colliders_.At(query.collider);
     RaycastHit hit;
     hit.point = ToGlm(query.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(query.m_hitNormalWorld));
     hit.distance = query.m_closestHitFraction * reach;
-    hit.collider = {query.collider, c.generation};
+    hit.collider = colliders_.IdAt(query.collider);
     hit.body = BodyOf(c);
     hit.colliderUserData = c.userData;
     return hit;
@@ -735,8 +719,8 @@ class World {
 
   void Flush() {
     for (uint32_t i : dirtyBodies_) {
-      BodySlot& b = bodies_[i];
-      if (b.alive && b.dirty) Rebuild(b);
+      BodySlot& b = bodies_.At(i);
+      if (bodies_.IsLive(i) && b.dirty) Rebuild(b);
     }
     dirtyBodies_.clear();
     RetireFlush();
@@ -754,8 +738,8 @@ class World {
   void BuildConstraint(JointSlot& j) {
     RemoveConstraint(j);
     if (j.broken) return;
-    BodySlot& a = bodies_[j.a];
-    BodySlot* b = j.b == kNone ? nullptr : &bodies_[j.b];
+    BodySlot& a = bodies_.At(j.a);
+    BodySlot* b = j.b == kNone ? nullptr : &bodies_.At(j.b);
     j.versionA = a.version;
     j.versionB = b ? b->version : 0;
     if (!a.inWorld || (b && !b->inWorld)) return;
@@ -795,25 +779,25 @@ class World {
   }
 
   void SyncJoints(float dt) {
-    for (JointSlot& j : joints_) {
-      if (!j.alive || j.broken) continue;
-      const BodySlot& a = bodies_[j.a];
-      const BodySlot* b = j.b == kNone ? nullptr : &bodies_[j.b];
+    joints_.ForEach([&](JointId, JointSlot& j) {
+      if (j.broken) return;
+      const BodySlot& a = bodies_.At(j.a);
+      const BodySlot* b = j.b == kNone ? nullptr : &bodies_.At(j.b);
       if (!j.constraint || a.version != j.versionA || (b && b->version != j.versionB)) BuildConstraint(j);
       if (j.inWorld && std::isfinite(j.desc.breakForce))
         // Bullet compares each row's impulse of one step with the threshold.
         j.constraint->setBreakingImpulseThreshold(j.desc.breakForce * dt);
-    }
+    });
   }
 
   void CollectBrokenJoints() {
     broken_.clear();
-    for (JointSlot& j : joints_) {
-      if (!j.alive || !j.inWorld || j.constraint->isEnabled()) continue;
+    joints_.ForEach([&](JointId id, JointSlot& j) {
+      if (!j.inWorld || j.constraint->isEnabled()) return;
       j.broken = true;
       RemoveConstraint(j);
-      broken_.push_back({static_cast<uint32_t>(&j - joints_.data()), j.generation});
-    }
+      broken_.push_back(id);
+    });
   }
 
   struct PairFilter final : btOverlapFilterCallback {
@@ -837,7 +821,7 @@ class World {
   // Collects the solid colliders that touch one trigger.
   struct TriggerQuery final : btBroadphaseAabbCallback {
     TriggerQuery(const World& w, uint32_t t, std::vector<uint32_t>& out) : world(w), trigger(t), hits(out) {
-      const ColliderSlot& c = world.colliders_[t];
+      const ColliderSlot& c = world.colliders_.At(t);
       object = c.object.get();
       shape = c.btShape.get();
       shape->getAabb(object->getWorldTransform(), lo, hi);
@@ -855,7 +839,7 @@ class World {
         return true;
       }
       const auto& compound = static_cast<const btCompoundShape&>(*s);
-      int layer = world.colliders_[trigger].layer;
+      int layer = world.colliders_.At(trigger).layer;
       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btCollisionShape& child = *compound.getChildShape(i);
         if (world.LayersCollide(layer, world.LayerOfShape(child)))
@@ -901,7 +885,7 @@ class World {
           shape = compound.getChildShape(child);
         }
         c = static_cast<uint32_t>(shape->getUserIndex());
-        if (!(mask & (1u << world.colliders_[c].layer))) return m_closestHitFraction;
+        if (!(mask & (1u << world.colliders_.At(c).layer))) return m_closestHitFraction;
       }
       collider = c;
       return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -919,25 +903,6 @@ class World {
       return true;
     }
   };
-
-  template <class Slot>
-  static uint32_t Allocate(std::vector<Slot>& slots, std::vector<uint32_t>& free) {
-    if (!free.empty()) {
-      uint32_t i = free.back();
-      free.pop_back();
-      return i;
-    }
-    slots.emplace_back();
-    return static_cast<uint32_t>(slots.size() - 1);
-  }
-
-  template <class Slot>
-  static void Release(std::vector<Slot>& slots, std::vector<uint32_t>& free, uint32_t index) {
-    uint32_t next = slots[index].generation + 1;
-    slots[index] = Slot{};
-    slots[index].generation = next == 0 ? 1 : next;
-    free.push_back(index);
-  }
 
   // Shapes still referenced by a compound wait here until the compound is rebuilt.
   void Retire(std::unique_ptr<btConvexInternalShape> shape) {
@@ -968,7 +933,7 @@ class World {
   }
 
   void RemoveFromBody(ColliderSlot& c) {
-    BodySlot& b = bodies_[c.body];
+    BodySlot& b = bodies_.At(c.body);
     c.pose = ColliderPose(c);
     std::erase(b.colliders, IndexOf(c));
     c.body = kNone;
@@ -986,7 +951,7 @@ class World {
 
   // Puts the collider's own object where the collider is now.
   void PlaceObject(ColliderSlot& c) {
-    btTransform frame = c.body == kNone ? ToBt(c.pose) : BodyFrame(bodies_[c.body]) * c.offset;
+    btTransform frame = c.body == kNone ? ToBt(c.pose) : BodyFrame(bodies_.At(c.body)) * c.offset;
     btTransform t = frame * Translation(c.center);
     btCollisionObject& o = *c.object;
     if (c.objectInWorld && !c.trigger) WakeAround(o);
@@ -1000,13 +965,13 @@ class World {
 
   void SyncTriggers(BodySlot& b) {
     for (uint32_t ci : b.colliders) {
-      ColliderSlot& c = colliders_[ci];
+      ColliderSlot& c = colliders_.At(ci);
       if (c.trigger) PlaceObject(c);
     }
   }
 
   void UpdateMembership(ColliderSlot& c) {
-    bool bodyOn = c.body == kNone || bodies_[c.body].enabled;
+    bool bodyOn = c.body == kNone || bodies_.At(c.body).enabled;
     SetObjectInWorld(c, c.enabled && bodyOn && (c.body == kNone || c.trigger));
   }
 
@@ -1108,7 +1073,7 @@ class World {
     c.object->setCollisionShape(shape.get());
     Retire(std::move(c.btShape));
     c.btShape = std::move(shape);
-    if (c.body != kNone && !c.trigger) MarkDirty(bodies_[c.body]);
+    if (c.body != kNone && !c.trigger) MarkDirty(bodies_.At(c.body));
     PlaceObject(c);
     if (wasInWorld) UpdateMembership(c);
   }
@@ -1160,7 +1125,7 @@ class World {
     std::vector<Part> parts;
     b.layers = 0;
     for (uint32_t ci : b.colliders) {
-      const ColliderSlot& c = colliders_[ci];
+      const ColliderSlot& c = colliders_.At(ci);
       if (!c.enabled || c.trigger) continue;
       parts.push_back({c.btShape.get(), c.offset * Translation(c.center), std::max(c.volume, 1e-12f)});
       b.layers |= 1u << c.layer;
@@ -1293,17 +1258,17 @@ class World {
 
   void UpdateTriggers() {
     current_.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
-      ColliderSlot& t = colliders_[i];
-      if (!t.alive || !t.trigger || !t.objectInWorld) continue;
+    for (uint32_t i = 0; i < colliders_.SlotCount(); ++i) {
+      ColliderSlot& t = colliders_.At(i);
+      if (!colliders_.IsLive(i) || !t.trigger || !t.objectInWorld) continue;
       hits_.clear();
       TriggerQuery query(*this, i, hits_);
       broadphase_.aabbTest(query.SearchLo(), query.SearchHi(), query);
       std::sort(hits_.begin(), hits_.end());
       hits_.erase(std::unique(hits_.begin(), hits_.end()), hits_.end());
       for (uint32_t h : hits_) {
-        const ColliderSlot& o = colliders_[h];
-        current_.push_back({i, t.generation, h, o.generation, t.userData, o.userData});
+        const ColliderSlot& o = colliders_.At(h);
+        current_.push_back({i, colliders_.IdAt(i).generation, h, colliders_.IdAt(h).generation, t.userData, o.userData});
       }
     }
     // Both lists are ordered by key; walk them together.
@@ -1346,12 +1311,9 @@ class World {
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::array<uint32_t, kLayerCount> layerRows_{};
 
-  std::vector<ColliderSlot> colliders_;
-  std::vector<uint32_t> freeColliders_;
-  std::vector<BodySlot> bodies_;
-  std::vector<uint32_t> freeBodies_;
-  std::vector<JointSlot> joints_;
-  std::vector<uint32_t> freeJoints_;
+  SlotMap<ColliderSlot, ColliderId> colliders_;
+  SlotMap<BodySlot, BodyId> bodies_;
+  SlotMap<JointSlot, JointId> joints_;
   std::vector<JointId> broken_;
   std::vector<uint32_t> dirtyBodies_;
   std::vector<std::unique_ptr<btConvexInternalShape>> retired_;
