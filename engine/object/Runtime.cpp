@@ -132,15 +132,27 @@ std::vector<Scene*> Runtime::LoadedScenes() {
 void Runtime::ForEachLiveRoot(const std::function<bool(GameObject&)>& visit) {
   // A visitor may create, move or destroy objects (a pause handler that
   // instantiates): walk a snapshot by id, so new roots wait for the next walk
-  // and roots gone meanwhile are skipped.
-  std::vector<ObjectId> roots;
-  for (auto& s : scenes_) {
-    if (s.get() == persistent_ || !s->live) continue;
-    for (GameObject* root : s->roots) roots.push_back(root->GetInstanceId());
+  // and roots gone meanwhile are skipped. The snapshot is a buffer kept per
+  // nesting level (FindObjectsOfType inside a visitor walks again), so the walks
+  // of every frame allocate nothing.
+  const size_t depth = walkDepth_;
+  if (walkSnapshots_.size() <= depth) walkSnapshots_.resize(depth + 1);
+  {
+    std::vector<ObjectId>& roots = walkSnapshots_[depth];
+    roots.clear();
+    for (auto& s : scenes_) {
+      if (s.get() == persistent_ || !s->live) continue;
+      for (GameObject* root : s->roots) roots.push_back(root->GetInstanceId());
+    }
+    for (GameObject* root : persistent_->roots) roots.push_back(root->GetInstanceId());
   }
-  for (GameObject* root : persistent_->roots) roots.push_back(root->GetInstanceId());
-  for (ObjectId id : roots) {
-    auto* root = static_cast<GameObject*>(Resolve(id));
+  struct Nesting {
+    size_t& depth;
+    ~Nesting() { --depth; }
+  } nesting{++walkDepth_};
+  // By index: a nested walk may grow walkSnapshots_ and move this level's buffer.
+  for (size_t i = 0; i < walkSnapshots_[depth].size(); ++i) {
+    auto* root = static_cast<GameObject*>(Resolve(walkSnapshots_[depth][i]));
     if (root && !visit(*root)) return;
   }
 }

@@ -114,7 +114,9 @@ class Runtime {
   void UnloadScene(Scene& scene);
   /// Wakes a holding scene's objects and makes it a loaded scene.
   void ActivateScene(Scene& scene);
-  /// Every live scene, persistent last.
+  /// Every live scene, persistent last. Walks the roots there when it began (a root
+  /// gone meanwhile is skipped, a new one waits for the next walk); visitors may
+  /// create, destroy and walk again. Allocates nothing once its buffers have grown.
   void ForEachLiveRoot(const std::function<bool(GameObject&)>& visit);
 
   // --- Frame ----------------------------------------------------------------
@@ -193,6 +195,9 @@ class Runtime {
   bool orderedLateUnsorted_ = false;
   bool stepListsDirty_ = false;
   std::vector<ObjectId> pendingDestroy_;
+  // The root snapshots of ForEachLiveRoot, one per nesting level, kept between walks.
+  std::vector<std::vector<ObjectId>> walkSnapshots_;
+  size_t walkDepth_ = 0;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
   // Keyed by an address per type, not by typeid: clang's type names of two facades'

@@ -191,6 +191,28 @@ TEST_F(LifecycleTest, PauseHandlerThatCreatesAndDestroysRootsIsSafe) {
   EXPECT_EQ(t.rt.ActiveScene()->roots.size(), 2u + 128u);
 }
 
+TEST_F(LifecycleTest, AWalkInsideAWalkKeepsEachWalksOwnRoots) {
+  // A pause handler that spawns a root and then looks objects up walks the roots
+  // again inside the pause walk; the outer walk must go on over its own snapshot.
+  struct Finder : Behaviour {
+    void OnApplicationPause(bool) override {
+      if (spawnedBy) return;  // spawned during the walk: must not be visited by it
+      GameObject* go = Runtime::Current().CreateGameObject("spawned");
+      go->AddComponent<Finder>()->spawnedBy = this;
+      seen->push_back(FindObjectsOfType<Finder>().size());
+    }
+    std::vector<size_t>* seen = nullptr;
+    Finder* spawnedBy = nullptr;
+  };
+  std::vector<size_t> seen;
+  for (int i = 0; i < 3; ++i) t.rt.CreateGameObject("f")->AddComponent<Finder>()->seen = &seen;
+  t.rt.SendApplicationPause(true);
+  EXPECT_EQ(seen, (std::vector<size_t>{4, 5, 6}));
+  seen.clear();
+  t.rt.SendApplicationPause(false);  // the buffers are reused: the same again, from 6
+  EXPECT_EQ(seen, (std::vector<size_t>{7, 8, 9}));
+}
+
 TEST(RuntimeHandleTest, RefKeptPastItsRuntimeResolvesToNothingInTheNext) {
   Ref<GameObject> stale;
   {
