@@ -137,10 +137,10 @@ RenderTextureHandle RenderModule::TargetFor(const RenderTexture& texture) {
   return t.handle;
 }
 
-MeshHandle RenderModule::MeshFor(PrimitiveType type, int subMesh) {
-  MeshHandle& h = meshes_[static_cast<int>(type) * 16 + subMesh];
+MeshHandle RenderModule::MeshFor(PrimitiveType type, int subMesh, int detail) {
+  MeshHandle& h = meshes_[(detail * 16 + static_cast<int>(type)) * 16 + subMesh];
   if (!h) {
-    const MeshData data = Primitives::Create(type);
+    const MeshData data = Primitives::Create(type, detail);
     // Each sub-mesh is a mesh of its own to the backend, drawn with its own material.
     h = data.subMeshes.empty() ? backend_->CreateMesh(data) : backend_->CreateMesh(data.ExtractSubMesh(subMesh));
   }
@@ -272,6 +272,10 @@ void RenderModule::BuildSceneLists() {
     for (int sub = 0; sub < subMeshes; ++sub) {
       DrawItem item;
       item.mesh = MeshFor(r->mesh, sub);
+      if (Primitives::HasDetailLevels(r->mesh)) {
+        item.coarser[0] = MeshFor(r->mesh, sub, 1);
+        item.coarser[1] = MeshFor(r->mesh, sub, 2);
+      }
       item.model = model;
       if (const Material* m = r->DrawMaterial(sub)) {
         item.color = m->color;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlMeshBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/geometric.hpp>
@@ -99,11 +100,13 @@ void GlMeshBatch::EnableInstanceAttributes() {
   }
 }
 
-void GlMeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection) {
+void GlMeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection, float viewportHeight) {
   runs_.clear();
   instances_.clear();
   keyed_.clear();
   view_ = view;
+  pixelsPerUnit_ = std::abs(projection[1][1]) * viewportHeight * 0.5f;
+  perspective_ = projection[2][3] != 0;
   // The view's six planes (Gribb and Hartmann), world space, normalised.
   glm::mat4 vp = projection * view;
   glm::vec4 rows[4] = {glm::vec4(vp[0][0], vp[1][0], vp[2][0], vp[3][0]),
@@ -118,6 +121,19 @@ void GlMeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection) {
     if (len > 0) p /= len;
     planes_[i] = p;
   }
+}
+
+int GlMeshBatch::DetailFor(const DrawItem& item, const GlMesh& mesh) const {
+  float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                          glm::length(glm::vec3(item.model[2]))});
+  float pixels = mesh.radius * scale * pixelsPerUnit_;
+  if (perspective_) {
+    float depth = -(view_ * item.model * glm::vec4(mesh.centre, 1)).z;
+    // Around or behind the eye it may fill the view.
+    if (depth <= mesh.radius * scale) return 0;
+    pixels /= depth;
+  }
+  return pixels < 6.5f ? 2 : pixels < 15.0f ? 1 : 0;
 }
 
 bool GlMeshBatch::Add(size_t index, const DrawItem& item, const GlMesh& mesh, GLuint texture) {

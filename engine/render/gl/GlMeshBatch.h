@@ -52,8 +52,13 @@ class GlMeshBatch {
   GlMesh CreateMesh(const MeshData& data) const;
   static void DestroyMesh(GlMesh& mesh);
 
-  // Starts a pass seen through `view` and `projection` (unflipped).
-  void Begin(const glm::mat4& view, const glm::mat4& projection);
+  // Starts a pass seen through `view` and `projection` (unflipped) into a viewport
+  // `viewportHeight` pixels high.
+  void Begin(const glm::mat4& view, const glm::mat4& projection, float viewportHeight);
+  // The level of detail an item drawn with `mesh` needs (DrawItem::coarser): 0 the mesh
+  // itself, 1 or 2 when its bounding sphere is under 15 or 6.5 pixels in radius, where
+  // 12 and 8 segments round stray from a true circle by under half a pixel.
+  int DetailFor(const DrawItem& item, const GlMesh& mesh) const;
   // Files items[index] drawn with `mesh` and `texture`; false when it is out of view.
   bool Add(size_t index, const DrawItem& item, const GlMesh& mesh, GLuint texture);
   // Sorts what was added into runs and uploads their instances.
@@ -78,6 +83,8 @@ class GlMeshBatch {
 
   GLuint instanceVbo_ = 0;
   glm::mat4 view_{1};
+  float pixelsPerUnit_ = 0;  // on screen, of a unit at depth 1 (perspective) or anywhere
+  bool perspective_ = true;
   glm::vec4 planes_[6];
   std::vector<Keyed> keyed_;
   std::vector<MeshInstance> instances_;

@@ -418,7 +418,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   };
   glActiveTexture(GL_TEXTURE0);
 
-  m.meshBatch.Begin(view.view, view.projection);
+  m.meshBatch.Begin(view.view, view.projection, static_cast<float>(vh));
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     const GlMesh* mesh = m.meshes.Get(item.mesh.id);
@@ -428,10 +428,21 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
     }
     const GLuint* texture = m.TextureName(item.texture);
     if (!texture) continue;
-    if (m.meshBatch.Add(i, item, *mesh, *texture))
+    bool coarser = false;
+    if (item.coarser[0]) {
+      // A coarser stand-in that is missing leaves the item at the detail it has.
+      if (int detail = m.meshBatch.DetailFor(item, *mesh); detail > 0)
+        if (const GlMesh* standIn = m.meshes.Get(item.coarser[detail - 1].id)) {
+          mesh = standIn;
+          coarser = true;
+        }
+    }
+    if (m.meshBatch.Add(i, item, *mesh, *texture)) {
       ++m.stats.meshesDrawn;
-    else
+      if (coarser) ++m.stats.meshesCoarser;
+    } else {
       ++m.stats.meshesCulled;
+    }
   }
   m.meshBatch.Finish(items);
   glCullFace(GL_BACK);
