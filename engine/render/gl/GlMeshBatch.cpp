@@ -67,6 +67,11 @@ GlMesh GlMeshBatch::CreateMesh(const MeshData& data) const {
   PointInstances(0);
   glBindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  mesh.faceted = true;
+  for (size_t t = 0; t + 2 < data.indices.size() && mesh.faceted; t += 3) {
+    const glm::vec3& n = vertices[data.indices[t]].normal;
+    mesh.faceted = n == vertices[data.indices[t + 1]].normal && n == vertices[data.indices[t + 2]].normal;
+  }
   data.BoundingSphere(mesh.centre, mesh.radius);
   return mesh;
 }

@@ -20,6 +20,7 @@ struct GlMesh {
   GLsizei indexCount = 0;
   glm::vec3 centre{0};  // bounding sphere, mesh space
   float radius = 0;
+  bool faceted = false;  // each triangle's corners share one normal: lit flat (GlShaders)
 };
 
 // What a mesh instance carries to the shader; one per draw item.

@@ -187,7 +187,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
 
   // The plain variants every frame draws with are made now: a context whose compiler
   // refuses them gets no backend at all.
-  if (!impl->shaders.Lit(0, false) || !impl->shaders.Sprite(0)) {
+  if (!impl->shaders.Lit(0, false, false) || !impl->shaders.Sprite(0)) {
     impl->shaders.Destroy();
     return nullptr;
   }
@@ -397,15 +397,15 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   direction = len > 0 ? direction / len : glm::vec3(0, -1, 0);
   glm::vec3 lightColor = glm::vec3(view.light.color) * std::max(view.light.intensity, 0.0f);
   const LitProgram* current = nullptr;
-  bool passSet[2] = {false, false};
-  auto useLit = [&](bool textured) {
-    const LitProgram* p = m.shaders.Lit(fog, textured);
+  bool passSet[4] = {false, false, false, false};
+  auto useLit = [&](bool textured, bool faceted) {
+    const LitProgram* p = m.shaders.Lit(fog, textured, faceted);
     if (!p) return false;
     if (p == current) return true;
     glUseProgram(p->program);
     current = p;
-    if (!passSet[textured]) {
-      passSet[textured] = true;
+    if (bool& set = passSet[(textured ? 2 : 0) + (faceted ? 1 : 0)]; !set) {
+      set = true;
       glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(view.view));
       glUniformMatrix4fv(p->projection, 1, GL_FALSE, glm::value_ptr(projection));
       glUniform1i(p->texture, 0);
@@ -468,7 +468,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       frontFace = wanted;
     }
     // Flat colour skips the texture fetch, which is much of a software rasteriser's work.
-    if (!useLit(run.texture != m.white)) continue;
+    if (!useLit(run.texture != m.white, run.mesh->faceted)) continue;
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glBindVertexArray(run.mesh->vao);
     GlMeshBatch::PointInstances(run.first);

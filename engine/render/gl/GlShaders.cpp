@@ -43,8 +43,15 @@ uniform mat4 uProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLightFront;  // what the light and ambient make of the colour, either side
+// FACETED: every triangle's corners share one normal (cubes, planes, quads), so the
+// light is the same across it and goes flat, which spares each pixel its interpolation.
+#ifdef FACETED
+flat out vec3 vLightFront;  // what the light and ambient make of the colour, either side
+flat out vec3 vLightBack;
+#else
+out vec3 vLightFront;
 out vec3 vLightBack;
+#endif
 out vec2 vUv;
 out float vDepth;
 flat out vec4 vColor;
@@ -64,8 +71,13 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
+#ifdef FACETED
+flat in vec3 vLightFront;
+flat in vec3 vLightBack;
+#else
 in vec3 vLightFront;
 in vec3 vLightBack;
+#endif
 in vec2 vUv;
 in float vDepth;
 flat in vec4 vColor;
@@ -135,9 +147,9 @@ GLuint CompileShader(GLenum stage, const std::string& source, const char* what) 
   return shader;
 }
 
-// `defines` go first in the fragment stage: "#define FOG_MODE 1\n" and the like.
+// `defines` go first in both stages: "#define FOG_MODE 1\n" and the like.
 GLuint LinkProgram(const char* vertex, const char* fragment, const std::string& defines, const char* what) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, std::string(gl::kShaderHeader) + vertex, what);
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, std::string(gl::kShaderHeader) + defines + vertex, what);
   GLuint fs = CompileShader(GL_FRAGMENT_SHADER, std::string(gl::kShaderHeader) + defines + kFogGlsl + fragment, what);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
@@ -169,10 +181,11 @@ int FogVariant(const FogSettings* fog) {
   return fog->mode == FogMode::Linear ? 1 : fog->mode == FogMode::Exponential ? 2 : 3;
 }
 
-const LitProgram* GlShaders::Lit(int fog, bool textured) {
-  LitProgram& p = lit_[fog * 2 + (textured ? 1 : 0)];
+const LitProgram* GlShaders::Lit(int fog, bool textured, bool faceted) {
+  LitProgram& p = lit_[(fog * 2 + (textured ? 1 : 0)) * 2 + (faceted ? 1 : 0)];
   if (!p.program && !p.failed) {
-    std::string defines = fmt::format("#define FOG_MODE {}\n{}", fog, textured ? "#define TEXTURED\n" : "");
+    std::string defines = fmt::format("#define FOG_MODE {}\n{}{}", fog, textured ? "#define TEXTURED\n" : "",
+                                      faceted ? "#define FACETED\n" : "");
     p.program = LinkProgram(kLitVertex, kLitFragment, defines, "mesh");
     p.failed = !p.program;
     if (p.program) p.Find();

@@ -1,6 +1,6 @@
 #pragma once
-// The backend's shader programs. Fragment shaders come in variants chosen by #defines
-// (fog mode, textured or not) and each variant is linked on first use.
+// The backend's shader programs. They come in variants chosen by #defines (fog mode,
+// textured or not, faceted mesh or smooth) and each variant is linked on first use.
 #include <string>
 
 #include "engine/render/SceneView.h"
@@ -63,14 +63,14 @@ class GlShaders {
   GlShaders& operator=(const GlShaders&) = delete;
 
   // A variant's program, linked on first use; nullptr (logged once) when it fails.
-  const LitProgram* Lit(int fog, bool textured);
+  const LitProgram* Lit(int fog, bool textured, bool faceted);
   const SpriteProgram* Sprite(int fog);
 
   // Deletes every program linked so far; the context must be current.
   void Destroy();
 
  private:
-  LitProgram lit_[8];  // [fog * 2 + textured]
+  LitProgram lit_[16];  // [(fog * 2 + textured) * 2 + faceted]
   SpriteProgram sprite_[4];  // [fog]
 };
 
