@@ -60,10 +60,11 @@ bool RenderModule::DrawsPixels() const { return dynamic_cast<const NullRenderBac
 
 void RenderModule::ReleaseResources() {
   uiResources_.reset();
-  for (auto& [type, mesh] : meshes_) backend_->DestroyMesh(mesh);
+  for (MeshHandle& mesh : meshes_)
+    if (mesh) backend_->DestroyMesh(mesh);
   for (auto& [id, texture] : textures_) backend_->DestroyTexture(texture);
   for (auto& [id, target] : targets_) backend_->DestroyRenderTexture(target.handle);
-  meshes_.clear();
+  meshes_.fill({});
   textures_.clear();
 }
 
@@ -138,7 +139,8 @@ RenderTextureHandle RenderModule::TargetFor(const RenderTexture& texture) {
 }
 
 MeshHandle RenderModule::MeshFor(PrimitiveType type, int subMesh, int detail) {
-  MeshHandle& h = meshes_[(detail * 16 + static_cast<int>(type)) * 16 + subMesh];
+  static_assert(static_cast<int>(PrimitiveType::Head) == 7, "meshes_ holds 8 primitive types");
+  MeshHandle& h = meshes_[static_cast<size_t>((detail * 8 + static_cast<int>(type)) * 16 + subMesh)];
   if (!h) {
     const MeshData data = Primitives::Create(type, detail);
     // Each sub-mesh is a mesh of its own to the backend, drawn with its own material.
