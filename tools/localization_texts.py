@@ -387,6 +387,49 @@ T["korean"] = {
 }
 
 
+# The skins window: its title, buttons, the footers of the special pages and its hints
+# ("no_video" is the level-end screens' own), and the two numbers it sets at run time
+# (the price of a random skin and the coins an ad gives).
+SKINS_KEYS = ["skins_title", "unlock_random", "free_coins", "skins_prize_machine", "skins_surprise_chest",
+              "skins_accumulation", "not_enough_coins", "skin_cost", "coins_from_ads"]
+SKINS = {
+    "english": ["SKINS", "UNLOCK RANDOM", "FREE", "WIN THESE IN THE PRIZE MACHINE", "FOUND IN SURPRISE CHESTS",
+                "FILL THE BAR BY WINNING LEVELS", "NOT ENOUGH COINS", "{0}", "+{0}"],
+    "russian": ["СКИНЫ", "СЛУЧАЙНЫЙ СКИН", "БЕСПЛАТНО", "ВЫИГРАЙ ИХ В ПРИЗОВОМ АВТОМАТЕ",
+                "ВЫПАДАЮТ ИЗ СУНДУКОВ-СЮРПРИЗОВ", "ЗАПОЛНИ ШКАЛУ, ПРОХОДЯ УРОВНИ", "НЕ ХВАТАЕТ МОНЕТ", "{0}", "+{0}"],
+    "chinesesimplified": ["皮肤", "随机解锁", "免费", "在奖品机中赢取", "在惊喜宝箱中获得", "通过关卡填满进度条",
+                          "金币不足", "{0}", "+{0}"],
+    "chinesetraditional": ["造型", "隨機解鎖", "免費", "在獎品機中贏取", "在驚喜寶箱中獲得", "通過關卡填滿進度條",
+                           "金幣不足", "{0}", "+{0}"],
+    "japanese": ["スキン", "ランダム解放", "無料", "プライズマシンで当てよう", "サプライズ宝箱で見つかる",
+                 "レベルをクリアしてバーを貯めよう", "コインが足りません", "{0}", "+{0}"],
+    "korean": ["스킨", "랜덤 잠금 해제", "무료", "뽑기 기계에서 얻으세요", "깜짝 상자에서 나와요",
+               "레벨을 깨고 바를 채우세요", "코인이 부족합니다", "{0}", "+{0}"],
+    "german": ["SKINS", "ZUFÄLLIG FREISCHALTEN", "GRATIS", "GEWINNE SIE IM PREISAUTOMATEN",
+               "IN ÜBERRASCHUNGSTRUHEN ZU FINDEN", "FÜLLE DEN BALKEN MIT GEWONNENEN LEVELS", "NICHT GENUG MÜNZEN",
+               "{0}", "+{0}"],
+    "french": ["SKINS", "DÉBLOQUER AU HASARD", "GRATUIT", "À GAGNER DANS LA MACHINE À PRIX",
+               "DANS LES COFFRES SURPRISES", "REMPLIS LA BARRE EN GAGNANT DES NIVEAUX", "PAS ASSEZ DE PIÈCES",
+               "{0}", "+{0}"],
+    "spanish": ["ASPECTOS", "DESBLOQUEAR AL AZAR", "GRATIS", "GÁNALOS EN LA MÁQUINA DE PREMIOS",
+                "EN LOS COFRES SORPRESA", "LLENA LA BARRA GANANDO NIVELES", "NO TIENES SUFICIENTES MONEDAS",
+                "{0}", "+{0}"],
+    "portuguese": ["SKINS", "DESBLOQUEAR ALEATÓRIA", "GRÁTIS", "GANHE NA MÁQUINA DE PRÊMIOS", "NOS BAÚS SURPRESA",
+                   "ENCHA A BARRA VENCENDO NÍVEIS", "MOEDAS INSUFICIENTES", "{0}", "+{0}"],
+}
+
+
+def add_block(keys, texts_by_language):
+    """Adds one window's texts to every table; a block names every shipped language."""
+    assert set(texts_by_language) == set(T), sorted(set(T) ^ set(texts_by_language))
+    for lang, texts in texts_by_language.items():
+        assert len(texts) == len(keys), lang
+        T[lang].update(dict(zip(keys, texts)))
+
+
+add_block(SKINS_KEYS, SKINS)
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "localization")
     english = set(T["english"])

@@ -18,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "gui/GuiController.h"
 #include "gui/ScoreController.h"
+#include "skins/CustomizeWindowController.h"
 #include "scenario/MainGame.h"
 #include "services/LocalizationController.h"
 #include "services/VantorLocalization.h"
@@ -68,6 +69,23 @@ void ExpectOnlyTextsOf(engine::Runtime& rt, const std::vector<std::regex>& table
     EXPECT_TRUE(known) << text.transform().HierarchyPath() << " shows \"" << text.text << "\"";
   });
   EXPECT_GE(seen, 3) << "hardly a text shown: the screen was not there";
+}
+
+// A window's every text, shown or not yet (a footer of another page, a hint), is the
+// table's: a window's texts are all the interface's own.
+void ExpectOnlyTextsUnder(engine::GameObject& window, const std::vector<std::regex>& table) {
+  SCOPED_TRACE(window.name());
+  const std::regex word("[A-Za-z]{2,}");
+  int seen = 0;
+  for (engine::Text* text : window.GetComponentsInChildren<engine::Text>(/*includeInactive=*/true)) {
+    if (text->text.empty()) continue;
+    ++seen;
+    if (!std::regex_search(text->text, word)) continue;
+    const bool known = std::any_of(table.begin(), table.end(),
+                                   [&](const std::regex& p) { return std::regex_match(text->text, p); });
+    EXPECT_TRUE(known) << text->transform().HierarchyPath() << " shows \"" << text->text << "\"";
+  }
+  EXPECT_GE(seen, 3) << "hardly a text in the window";
 }
 
 TEST(LocalizedScreens, SwitchingTheLanguageChangesTheTextsTheGameSetsAndLeavesNoEnglish) {
@@ -130,6 +148,44 @@ TEST(LocalizedScreens, SwitchingTheLanguageChangesTheTextsTheGameSetsAndLeavesNo
   game.t->Frames(1);
   EXPECT_EQ(score.BestScore->text, "BEST: 42");
   EXPECT_EQ(gui.ReviveButtonText->text, "SKIP LEVEL");
+}
+
+TEST(LocalizedScreens, TheSkinsWindowShowsNoEnglishAndItsNumbersFollowTheTable) {
+  MainGame game;
+  game.OpenRun();
+  engine::PlayerPrefs::SetString("cohort", "QA_Both");
+  ASSERT_TRUE(game.Launch());
+  auto& gui = *game.gm()->Gui.Get();
+  auto* window = gui.CustomizeUiController.Get();
+  ASSERT_NE(window, nullptr);
+  auto* controller = window->GetComponent<LocalizationController>();
+  ASSERT_NE(controller, nullptr) << "the skins window carries its own texts";
+  const auto russian = TextPatternsOf(LocalizationTableOf("russian"));
+  gui.ShowHideSkins(true);
+  game.t->Seconds(1);
+  ASSERT_TRUE(controller->SwitchLanguage("Russian"));
+  game.t->Frames(1);
+  ExpectOnlyTextsOf(game.rt(), russian, "skins window");
+  ExpectOnlyTextsUnder(window->gameObject(), russian);
+
+  // The price and the ad's coins are the code's: they follow the table like the fixed
+  // texts (a table whose patterns differ from the English shows it).
+  const std::string cost = window->SkinCostText->text;
+  const std::string reward = window->AdsRewardText->text;
+  ASSERT_FALSE(cost.empty());
+  ASSERT_EQ(reward.rfind('+', 0), 0u) << reward;
+  ASSERT_TRUE(VantorLocalization::ParseContent(
+      nullptr, R"({"skin_cost": "<{0}>", "coins_from_ads": "{0} !"})"));
+  game.t->Frames(1);
+  EXPECT_EQ(window->SkinCostText->text, "<" + cost + ">");
+  EXPECT_EQ(window->AdsRewardText->text, reward.substr(1) + " !");
+  window->UpdateUnlockButtonState(-1);  // set again while that table is shown
+  EXPECT_EQ(window->SkinCostText->text, "<" + cost + ">");
+
+  ASSERT_TRUE(VantorLocalization::SwitchLanguage("English"));
+  game.t->Frames(1);
+  EXPECT_EQ(window->SkinCostText->text, cost);
+  EXPECT_EQ(window->AdsRewardText->text, reward);
 }
 
 // The interface's texts in the player's language are rasterised while the main scene
