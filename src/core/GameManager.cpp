@@ -19,6 +19,7 @@
 #include "gui/GraphicsSettingsConfig.h"
 #include "gui/GuiController.h"
 #include "skins/SkinsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "feedback/VibrationController.h"
@@ -274,8 +275,14 @@ void GameManager::Start() {
       vibration->Initialize(GameCurrentProfile().VibrationConfig);
     if (ParticleController* particles = ParticleController::Instance())
       particles->_particleConfig = GameCurrentProfile().ParticleConfig;
-    // Seams: the prize machine takes its record here once it is built; the daily window
-    // opens here when a reward is due.
+    if (auto* prizeMachine = Mechanics::PrizeMachineController::Instance())
+      prizeMachine->Initialize(ActivePrizeMachinePreset());
+    if (DailyRewardActive) {
+      if (GuiController* gui = Gui.Get()) {
+        gui->InitializeDailies(DailyRewards);
+        if (IsDailyRewardAvailable()) gui->ShowHideDailies(true);
+      }
+    }
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);
