@@ -387,6 +387,95 @@ T["korean"] = {
 }
 
 
+# The skins window: its title, buttons, the footers of the special pages and its hints
+# ("no_video" is the level-end screens' own), and the two numbers it sets at run time
+# (the price of a random skin and the coins an ad gives).
+SKINS_KEYS = ["skins_title", "unlock_random", "free_coins", "skins_prize_machine", "skins_surprise_chest",
+              "skins_accumulation", "not_enough_coins", "skin_cost", "coins_from_ads"]
+SKINS = {
+    "english": ["SKINS", "UNLOCK RANDOM", "FREE", "WIN THESE IN THE PRIZE MACHINE", "FOUND IN SURPRISE CHESTS",
+                "FILL THE BAR BY WINNING LEVELS", "NOT ENOUGH COINS", "{0}", "+{0}"],
+    "russian": ["СКИНЫ", "СЛУЧАЙНЫЙ СКИН", "БЕСПЛАТНО", "ВЫИГРАЙ ИХ В ПРИЗОВОМ АВТОМАТЕ",
+                "ВЫПАДАЮТ ИЗ СУНДУКОВ-СЮРПРИЗОВ", "ЗАПОЛНИ ШКАЛУ, ПРОХОДЯ УРОВНИ", "НЕ ХВАТАЕТ МОНЕТ", "{0}", "+{0}"],
+    "chinesesimplified": ["皮肤", "随机解锁", "免费", "在奖品机中赢取", "在惊喜宝箱中获得", "通过关卡填满进度条",
+                          "金币不足", "{0}", "+{0}"],
+    "chinesetraditional": ["造型", "隨機解鎖", "免費", "在獎品機中贏取", "在驚喜寶箱中獲得", "通過關卡填滿進度條",
+                           "金幣不足", "{0}", "+{0}"],
+    "japanese": ["スキン", "ランダム解放", "無料", "プライズマシンで当てよう", "サプライズ宝箱で見つかる",
+                 "レベルをクリアしてバーを貯めよう", "コインが足りません", "{0}", "+{0}"],
+    "korean": ["스킨", "랜덤 잠금 해제", "무료", "뽑기 기계에서 얻으세요", "깜짝 상자에서 나와요",
+               "레벨을 깨고 바를 채우세요", "코인이 부족합니다", "{0}", "+{0}"],
+    "german": ["SKINS", "ZUFÄLLIG FREISCHALTEN", "GRATIS", "GEWINNE SIE IM PREISAUTOMATEN",
+               "IN ÜBERRASCHUNGSTRUHEN ZU FINDEN", "FÜLLE DEN BALKEN MIT GEWONNENEN LEVELS", "NICHT GENUG MÜNZEN",
+               "{0}", "+{0}"],
+    "french": ["SKINS", "DÉBLOQUER AU HASARD", "GRATUIT", "À GAGNER DANS LA MACHINE À PRIX",
+               "DANS LES COFFRES SURPRISES", "REMPLIS LA BARRE EN GAGNANT DES NIVEAUX", "PAS ASSEZ DE PIÈCES",
+               "{0}", "+{0}"],
+    "spanish": ["ASPECTOS", "DESBLOQUEAR AL AZAR", "GRATIS", "GÁNALOS EN LA MÁQUINA DE PREMIOS",
+                "EN LOS COFRES SORPRESA", "LLENA LA BARRA GANANDO NIVELES", "NO TIENES SUFICIENTES MONEDAS",
+                "{0}", "+{0}"],
+    "portuguese": ["SKINS", "DESBLOQUEAR ALEATÓRIA", "GRÁTIS", "GANHE NA MÁQUINA DE PRÊMIOS", "NOS BAÚS SURPRESA",
+                   "ENCHA A BARRA VENCENDO NÍVEIS", "MOEDAS INSUFICIENTES", "{0}", "+{0}"],
+}
+
+
+def add_block(keys, texts_by_language):
+    """Adds one window's texts to every table; a block names every shipped language."""
+    assert set(texts_by_language) == set(T), sorted(set(T) ^ set(texts_by_language))
+    for lang, texts in texts_by_language.items():
+        assert len(texts) == len(keys), lang
+        T[lang].update(dict(zip(keys, texts)))
+
+
+add_block(SKINS_KEYS, SKINS)
+
+
+# The reward windows: the daily rewards, the prize machine and the ads chests ("close",
+# "continue", "no_thanks" and "no_video" are the other windows' own). The day titles,
+# the countdown and the coin amounts are set at run time.
+REWARDS_KEYS = ["daily_title", "daily_day", "daily_skin", "claim", "claim_x3", "daily_countdown", "coins_count",
+                "prize_title", "prize_skin_inside", "prize_choose", "tap_to_continue", "prize_no_keys",
+                "prize_keys_body", "prize_get_keys", "chest_title", "chest_open"]
+REWARDS = {
+    "english": ["DAILY REWARDS", "DAY {0}", "NEW SKIN", "CLAIM", "CLAIM x3", "NEW IN {0}", "{0}",
+                "PRIZE MACHINE", "A NEW SKIN IS INSIDE!", "CHOOSE A BOX", "TAP TO CONTINUE", "OUT OF KEYS!",
+                "Watch a video for three more", "GET 3 KEYS", "FREE CHEST", "OPEN FOR A VIDEO"],
+    "russian": ["НАГРАДЫ ДНЯ", "ДЕНЬ {0}", "НОВЫЙ СКИН", "ЗАБРАТЬ", "ЗАБРАТЬ x3", "НАГРАДА ЧЕРЕЗ {0}", "{0}",
+                "ПРИЗОВОЙ АВТОМАТ", "ВНУТРИ НОВЫЙ СКИН!", "ВЫБЕРИ КОРОБКУ", "НАЖМИ, ЧТОБЫ ПРОДОЛЖИТЬ",
+                "КЛЮЧИ КОНЧИЛИСЬ!", "Посмотри видео и получи ещё три", "ПОЛУЧИТЬ 3 КЛЮЧА", "БЕСПЛАТНЫЙ СУНДУК",
+                "ОТКРЫТЬ ЗА ВИДЕО"],
+    "chinesesimplified": ["每日奖励", "第 {0} 天", "新皮肤", "领取", "领取 x3", "{0} 后刷新", "{0}",
+                          "奖品机", "里面有新皮肤！", "选择一个盒子", "点击继续", "钥匙用完了！",
+                          "看视频再得三把", "获得 3 把钥匙", "免费宝箱", "看视频打开"],
+    "chinesetraditional": ["每日獎勵", "第 {0} 天", "新造型", "領取", "領取 x3", "{0} 後更新", "{0}",
+                           "獎品機", "裡面有新造型！", "選擇一個盒子", "點擊繼續", "鑰匙用完了！",
+                           "看影片再得三把", "獲得 3 把鑰匙", "免費寶箱", "看影片打開"],
+    "japanese": ["デイリーボーナス", "{0}日目", "新しいスキン", "受け取る", "3倍で受け取る", "あと {0}", "{0}",
+                 "プライズマシン", "新しいスキンが入ってる！", "箱を選んでね", "タップして続ける", "カギがなくなった！",
+                 "動画を見てあと3本もらおう", "カギを3本もらう", "無料の宝箱", "動画を見て開ける"],
+    "korean": ["출석 보상", "{0}일차", "새 스킨", "받기", "3배 받기", "{0} 후 새 보상", "{0}",
+               "뽑기 기계", "새 스킨이 들어 있어요!", "상자를 고르세요", "탭하여 계속", "열쇠가 없어요!",
+               "동영상을 보고 3개 더 받으세요", "열쇠 3개 받기", "무료 상자", "동영상 보고 열기"],
+    "german": ["TAGESBELOHNUNG", "TAG {0}", "NEUER SKIN", "ABHOLEN", "x3 ABHOLEN", "NEU IN {0}", "{0}",
+               "PREISAUTOMAT", "DRIN IST EIN NEUER SKIN!", "WÄHLE EINE BOX", "TIPPEN ZUM FORTFAHREN",
+               "KEINE SCHLÜSSEL MEHR!", "Sieh dir ein Video an für drei weitere", "3 SCHLÜSSEL HOLEN",
+               "GRATIS-TRUHE", "FÜR EIN VIDEO ÖFFNEN"],
+    "french": ["CADEAUX DU JOUR", "JOUR {0}", "NOUVEAU SKIN", "RÉCUPÉRER", "RÉCUPÉRER x3", "NOUVEAU DANS {0}",
+               "{0}", "MACHINE À PRIX", "UN NOUVEAU SKIN À L'INTÉRIEUR !", "CHOISIS UNE BOÎTE",
+               "TOUCHE POUR CONTINUER", "PLUS DE CLÉS !", "Regarde une vidéo pour en avoir trois de plus",
+               "OBTENIR 3 CLÉS", "COFFRE GRATUIT", "OUVRIR AVEC UNE VIDÉO"],
+    "spanish": ["PREMIOS DIARIOS", "DÍA {0}", "NUEVO ASPECTO", "RECOGER", "RECOGER x3", "NUEVO EN {0}", "{0}",
+                "MÁQUINA DE PREMIOS", "¡HAY UN ASPECTO NUEVO DENTRO!", "ELIGE UNA CAJA", "TOCA PARA CONTINUAR",
+                "¡SIN LLAVES!", "Mira un vídeo y consigue tres más", "CONSEGUIR 3 LLAVES", "COFRE GRATIS",
+                "ABRIR CON UN VÍDEO"],
+    "portuguese": ["PRÊMIOS DIÁRIOS", "DIA {0}", "NOVA SKIN", "PEGAR", "PEGAR x3", "NOVA EM {0}", "{0}",
+                   "MÁQUINA DE PRÊMIOS", "TEM UMA SKIN NOVA AQUI!", "ESCOLHA UMA CAIXA", "TOQUE PARA CONTINUAR",
+                   "SEM CHAVES!", "Assista a um vídeo para ganhar mais três", "GANHAR 3 CHAVES", "BAÚ GRÁTIS",
+                   "ABRIR COM UM VÍDEO"],
+}
+add_block(REWARDS_KEYS, REWARDS)
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "localization")
     english = set(T["english"])

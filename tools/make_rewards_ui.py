@@ -23,16 +23,33 @@ def text(value, size=56, color="#FFFFFF", align="MiddleCenter", bold=True, **ext
     return uigen.text(value, size, color, align, bold, **extra)
 
 
-def label(value, size=56, color="#FFFFFF", inset=(40, 20)):
-    return obj("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset[0], -inset[1])), text(value, size, color)])
+# The windows' fixed texts in the player's language: one LocalizationController on the
+# root lists every keyed text. Numbers, the day titles and the countdown are set by the
+# controllers through LocalizationController::SetText.
+K = uigen.Keys()
+
+
+def ltext(name, placement, key, value, *args, **extra):
+    """An object named `name` showing the fixed text `value` under localization `key`."""
+    tid = "text%d" % len(K.entries)
+    K.add(key, tid)
+    return obj(name, [placement, text(value, *args, **extra)], id=tid)
+
+
+def label(value, size=56, color="#FFFFFF", inset=(40, 20), key=None):
+    placement = rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset[0], -inset[1]))
+    if key:
+        return ltext("Label", placement, key, value, size, color)
+    return obj("Label", [placement, text(value, size, color)])
 
 
 def call(target, component, method, argument=None):
     return uigen.call(target, component, method, argument)
 
 
-def button(name, placement, caption, calls, color="#4CAF50", caption_size=58, id=None, active=True, children=None):
-    kids = ([label(caption, caption_size)] if caption is not None else []) + (children or [])
+def button(name, placement, caption, calls, color="#4CAF50", caption_size=58, id=None, active=True, children=None,
+           key=None):
+    kids = ([label(caption, caption_size, key=key)] if caption is not None else []) + (children or [])
     return obj(name, [placement, image("button", color, sliced=True, raycast=True),
                       {"type": "Button", "fields": {"onClick": calls}}], kids, id=id, active=active)
 
@@ -41,11 +58,13 @@ def card(y, h, w=960, color="#FFF6E8"):
     return obj("Card", [top(0, y, w, h), image("panel", color, sliced=True, raycast=True)])
 
 
-def hint(name, anim_id, y, caption="NO VIDEO RIGHT NOW"):
+def hint(name, anim_id, y, caption="NO VIDEO RIGHT NOW", key="no_video"):
+    tid = "text%d" % len(K.entries)
+    K.add(key, tid)
     return obj(name, [top(0, y, 800, 70), {"type": "Animator", "id": anim_id,
                                           "fields": {"controller": "@anim/gui_hint_controller"}}],
                [obj("Label", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}},
-                              text(caption, 40, "#E53935")], active=False)])
+                              text(caption, 40, "#E53935")], id=tid, active=False)])
 
 
 def window(name, anim_id, controller, components, children, dim_top=0):
@@ -72,19 +91,19 @@ def day_cell(day):
                              {"type": "DailyDayController", "fields": {
                                  "DayNumber": day, "ActiveDayBG": f"#{p}Active", "NotActiveDayBG": f"#{p}Idle",
                                  "CoinsReward": f"#{p}Coins", "CoinsGroup": f"#{p}CoinsGroup",
-                                 "CarGroup": f"#{p}SkinGroup", "Canvas": f"#{p}"}}], [
+                                 "CarGroup": f"#{p}SkinGroup", "Canvas": f"#{p}", "DayTitle": f"#{p}Title"}}], [
         obj("NotActiveBG", [stretch(), image("panel", "#D9CBB5", sliced=True)], id=f"{p}Idle"),
         obj("ActiveBG", [stretch(), image("panel", "#FFC83D", sliced=True)], [
             obj("Ring", [stretch(-8), image("panel", "#FF9800", sliced=True)])], id=f"{p}Active", active=False),
         obj("Inner", [stretch(10), image("panel", "#FFF6E8", sliced=True)]),
-        obj("Title", [top(0, 18, w - 20, 56), text(f"DAY {day}", 40, "#3E4A61")]),
+        obj("Title", [top(0, 18, w - 20, 56), text(f"DAY {day}", 40, "#3E4A61")], id=f"{p}Title"),
         obj("CoinsGroup", [stretch()], [
             obj("Coin", [top(0, 86, 110, 110), image("coin")]),
             obj("Amount", [top(0, 206, w - 20, 64), text("0", 48, "#3E4A61")], id=f"{p}Coins")],
             id=f"{p}CoinsGroup"),
         obj("SkinGroup", [stretch()], [
             obj("Star", [top(0, 80, 130, 130), image("star")]),
-            obj("Caption", [top(0, 212, w - 20, 56), text("NEW SKIN", 36, "#7E57C2")])],
+            ltext("Caption", top(0, 212, w - 20, 56), "daily_skin", "NEW SKIN", 36, "#7E57C2")],
             id=f"{p}SkinGroup", active=False),
     ], id=p)
 
@@ -97,23 +116,23 @@ def daily_window():
             "Days": [f"#day{d}" for d in range(1, DAYS + 1)], "ButtonsGroup": "#dailyButtons",
             "OneButtonGroup": "#dailyOneButton", "CounterGroup": "#dailyCounterGroup", "Counter": "#dailyCounter"}}], [
         card(380, 1180),
-        obj("Title", [top(0, 420, 900, 110), text("DAILY REWARDS", 76, "#3E4A61")]),
+        ltext("Title", top(0, 420, 900, 110), "daily_title", "DAILY REWARDS", 76, "#3E4A61"),
         obj("Days", [stretch()], days),
         obj("Buttons", [stretch()], [
             button("Claim", top(-230, 1230, 400, 150), "CLAIM", [call(dw, "DailyWindowController", "GetReward", False)],
-                   "#4CAF50"),
+                   "#4CAF50", key="claim"),
             button("ClaimMultiplied", top(230, 1230, 400, 150), "CLAIM x3",
-                   [call(dw, "DailyWindowController", "GetReward", True)], "#FF9800"),
+                   [call(dw, "DailyWindowController", "GetReward", True)], "#FF9800", key="claim_x3"),
         ], id="dailyButtons", active=False),
         obj("OneButton", [stretch()], [
             button("Claim", top(0, 1230, 520, 150), "CLAIM", [call(dw, "DailyWindowController", "GetReward", False)],
-                   "#4CAF50"),
+                   "#4CAF50", key="claim"),
         ], id="dailyOneButton", active=False),
         obj("CounterGroup", [stretch()], [
             obj("Counter", [top(0, 1240, 900, 120), text("NEW IN 0:00:00", 64, "#3E4A61")], id="dailyCounter"),
         ], id="dailyCounterGroup", active=False),
         button("Close", top(0, 1410, 440, 110), "CLOSE",
-               [call(dw, "DailyWindowController", "CloseWindow_GUIAction")], "#3E4A61", 48),
+               [call(dw, "DailyWindowController", "CloseWindow_GUIAction")], "#3E4A61", 48, key="close"),
     ])
 
 
@@ -164,38 +183,39 @@ def prize_machine_window():
             "_progressBarElements": [f"#prizeKey{i}" for i in range(KEYS)], "_lockUiObject": "#prizeLock",
             "_prizeComponents": [f"#box{i}" for i in range(BOXES)], "NoAdsAvailable": "#prizeNoAds"}}], [
         obj("Main", [stretch()], [
-            obj("Title", [top(0, 360, 900, 110), text("PRIZE MACHINE", 80, "#FFD23F")]),
+            ltext("Title", top(0, 360, 900, 110), "prize_title", "PRIZE MACHINE", 80, "#FFD23F"),
             obj("SkinOffer", [top(0, 450, 620, 160), image("panel", "#1E2433E6", sliced=True)], [
                 obj("Icon", [rect((0, 0.5), None, (0, 0.5), (20, 0), (140, 140)), image("star", preserveAspect=True)],
                     id="prizeSkinOfferIcon"),
-                obj("Caption", [rect((0, 0), (1, 1), (0, 0.5), (180, 0), (-200, 0)),
-                                text("A NEW SKIN IS INSIDE!", 44, "#FFFFFF", "MiddleLeft")])],
+                ltext("Caption", rect((0, 0), (1, 1), (0, 0.5), (180, 0), (-200, 0)), "prize_skin_inside",
+                      "A NEW SKIN IS INSIDE!", 44, "#FFFFFF", "MiddleLeft")],
                 id="prizeSkinOffer", active=False),
             obj("Boxes", [stretch()], [prize_box(i) for i in range(BOXES)]),
             obj("KeyBar", [top(0, 1450, 420, 110)], keys),
             obj("Lock", [stretch(), image(None, "#00000000", raycast=True)], id="prizeLock", active=False),
             obj("Caption", [stretch(), {"type": "Animator", "id": "prizeCaption", "fields": {
                 "controller": "@anim/prize_caption_controller"}}], [
-                obj("Select", [top(0, 1580, 900, 100), text("CHOOSE A BOX", 60, "#FFFFFF")]),
+                ltext("Select", top(0, 1580, 900, 100), "prize_choose", "CHOOSE A BOX", 60, "#FFFFFF"),
                 obj("Continue", [stretch(), image(None, "#00000000", raycast=True),
                                  {"type": "Button", "fields": {"onClick": [
                                      call(pw, "PrizeMachineWindowController", "TapToContinue_GUIAction")]}}], [
-                    obj("Label", [top(0, 1580, 900, 100), text("TAP TO CONTINUE", 60, "#FFD23F")])],
+                    ltext("Label", top(0, 1580, 900, 100), "tap_to_continue", "TAP TO CONTINUE", 60, "#FFD23F")],
                     active=False)]),
         ]),
         obj("Ads", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
             obj("Shade", [stretch(), image(None, "#0B0F1A99", raycast=True)]),
             obj("Card", [top(0, 760, 900, 760), image("panel", "#FFF6E8", sliced=True, raycast=True)], [
-                obj("Title", [top(0, 50, 800, 100), text("OUT OF KEYS!", 68, "#3E4A61")]),
-                obj("Body", [top(0, 160, 780, 80), text("Watch a video for three more", 42, "#5B667D", bold=False)]),
+                ltext("Title", top(0, 50, 800, 100), "prize_no_keys", "OUT OF KEYS!", 68, "#3E4A61"),
+                ltext("Body", top(0, 160, 780, 80), "prize_keys_body", "Watch a video for three more", 42, "#5B667D",
+                      bold=False),
                 obj("Keys", [top(0, 260, 420, 110)], [
                     obj(f"Key{i + 1}", [top((i - 1) * 130, 0, 110, 110), image("key")]) for i in range(KEYS)]),
                 button("GetKeys", top(0, 410, 640, 150), "GET 3 KEYS",
-                       [call(pw, "PrizeMachineWindowController", "ShowAds_GUIAction")], "#FF9800"),
+                       [call(pw, "PrizeMachineWindowController", "ShowAds_GUIAction")], "#FF9800", key="prize_get_keys"),
                 hint("NoAdsHint", "prizeNoAds", 568),
                 button("Skip", top(0, 640, 440, 100), "NO, THANKS",
                        [call(pw, "PrizeMachineWindowController", "Skip_GUIAction")], "#8A93A6", 44,
-                       active=False),
+                       active=False, key="no_thanks"),
             ])], active=False),
     ])
 
@@ -209,7 +229,7 @@ def ads_chests_window():
             "_animator": "#chestsAnim", "_tapToContinueButton": "#chestsContinue", "_skipButton": "#chestsSkip",
             "_adsButton": "#chestsOpen", "_skinRewardIcon": "#chestsSkin", "_coinsCountText": "#chestsCoins"}}], [
         card(440, 1060),
-        obj("Title", [top(0, 490, 900, 110), text("FREE CHEST", 80, "#3E4A61")]),
+        ltext("Title", top(0, 490, 900, 110), "chest_title", "FREE CHEST", 80, "#3E4A61"),
         obj("Chest", [top(0, 640, 420, 340)], [
             obj("Body", [rect((0, 0), (1, 1), (0.5, 1), (0, 0), (0, -110)), image("panel", "#A0522D", sliced=True)]),
             obj("Lid", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (24, 130)), image("panel", "#C8733A", sliced=True)]),
@@ -221,13 +241,13 @@ def ads_chests_window():
             id="chestsCoins", active=False),
         button("Open", top(0, 1140, 680, 160), "OPEN FOR A VIDEO",
                [call(cw, "AdsChestsWindowController", "ShowAds_GUIAction")], "#FF9800", 54,
-               id="chestsOpen"),
+               id="chestsOpen", key="chest_open"),
         button("Continue", top(0, 1140, 640, 160), "CONTINUE",
                [call(cw, "AdsChestsWindowController", "TapToContinue_GUIAction")], "#4CAF50", 60,
-               id="chestsContinue", active=False),
+               id="chestsContinue", active=False, key="continue"),
         button("Skip", top(0, 1340, 440, 110), "NO, THANKS",
                [call(cw, "AdsChestsWindowController", "Skip_GUIAction")], "#8A93A6", 44,
-               id="chestsSkip", active=False),
+               id="chestsSkip", active=False, key="no_thanks"),
     ])
 
 
@@ -241,10 +261,12 @@ def build():
         {"RewardType": "Coins", "CoinsCount": 200, "Weight": 1},
         {"RewardType": "Skin", "CoinsCount": 52, "Weight": 1},
     ]
+    windows = [daily_window(), ads_chests_window(), prize_machine_window()]
     return obj("RewardsWindows", [stretch(), {"type": "PrizeMachineController"},
                                   {"type": "AdsChestsController", "fields": {
-                                      "Rewards": chest_rewards, "_adsChestsWindowController": "#chestsWindow"}}],
-               [daily_window(), ads_chests_window(), prize_machine_window()])
+                                      "Rewards": chest_rewards, "_adsChestsWindowController": "#chestsWindow"}},
+                                  K.controller()],
+               windows)
 
 
 def main():

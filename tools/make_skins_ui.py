@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uigen import call, image, obj, rect, stretch, text, top, write_template  # noqa: E402
+from uigen import Keys, call, image, obj, rect, stretch, text, top, write_template  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 WINDOW = "#skinsWindow"  # the CustomizeWindowController on the root
@@ -88,24 +88,31 @@ def pages(skins):
     return out, cells
 
 
-def footer_note(name, gid, icon, caption):
+def footer_note(k, key, name, gid, icon, caption):
     return obj(name, [stretch()], [
         obj("Icon", [rect((0.5, 0.5), None, (0.5, 0.5), (-380, 0), (90, 90)), image(icon)]),
         obj("Caption", [rect((0.5, 0.5), None, (0.5, 0.5), (50, 0), (720, 140)),
-                        text(caption, 46, "#3E4A61", bold=True)])], id=gid, active=False)
+                        k.text(key, gid + "Caption", caption, 46, "#3E4A61", bold=True)], id=gid + "Caption")],
+               id=gid, active=False)
 
 
-def hint(name, hid, y, caption):
+def hint(k, key, name, hid, y, caption):
     return obj(name, [top(0, y, 800, 70), {"type": "Animator", "id": hid,
                                           "fields": {"controller": "@anim/gui_hint_controller"}}],
                [obj("Label", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}},
-                              text(caption, 42, "#E53935", bold=True)], active=False)])
+                              k.text(key, hid + "Label", caption, 42, "#E53935", bold=True)],
+                   id=hid + "Label", active=False)])
 
 
 def window(skins):
+    # The window's texts in the player's language; the price and the ad reward are set by
+    # CustomizeWindowController through LocalizationController::SetText ("skin_cost",
+    # "coins_from_ads").
+    k = Keys()
     page_objects, cells = pages(skins)
     unlock = button("UnlockRandom", top(-150, 0, 560, 170), [
-        obj("Caption", [rect((0, 0), (1, 0.55), (0.5, 0.5), (0, 0), (-40, 0)), text("UNLOCK RANDOM", 46, bold=True)]),
+        obj("Caption", [rect((0, 0), (1, 0.55), (0.5, 0.5), (0, 0), (-40, 0)),
+                        k.text("unlock_random", "unlockCaption", "UNLOCK RANDOM", 46, bold=True)], id="unlockCaption"),
         obj("Price", [rect((0, 0.5), (1, 1), (0.5, 0.5), (0, 0), (-40, -10))], [
             obj("Coin", [rect((0.5, 0.5), None, (0.5, 0.5), (-70, 0), (56, 56)), image("coin")]),
             obj("Cost", [rect((0.5, 0.5), None, (0, 0.5), (-30, 0), (200, 60)),
@@ -115,13 +122,17 @@ def window(skins):
         obj("Coin", [rect((0.5, 0.5), None, (0.5, 0.5), (-80, -20), (60, 60)), image("coin")]),
         obj("Reward", [rect((0.5, 0.5), None, (0, 0.5), (-40, -20), (160, 60)),
                        text("+100", 48, align="MiddleLeft", bold=True)], id="adsReward"),
-        obj("Ad", [rect((0, 1), (1, 1), (0.5, 1), (0, -8), (-20, 50)), text("FREE", 34, "#FFF3E0", bold=True)])],
+        obj("Ad", [rect((0, 1), (1, 1), (0.5, 1), (0, -8), (-20, 50)),
+                   k.text("free_coins", "freeCaption", "FREE", 34, "#FFF3E0", bold=True)], id="freeCaption")],
         [call(WINDOW, "CustomizeWindowController", "GetFreeCoins")], "#4CAF50", id="freeCoins")
     footers = obj("Footer", [top(0, 1480, 1000, 170)], [
         obj("ButtonsGroup", [stretch()], [unlock, free], id="buttonsGroup"),
-        footer_note("PrizeMachineGroup", "prizeMachineGroup", "key", "WIN THESE IN THE PRIZE MACHINE"),
-        footer_note("SurpriseChestGroup", "surpriseChestGroup", "star", "FOUND IN SURPRISE CHESTS"),
-        footer_note("AccumulationGroup", "accumulationGroup", "star", "FILL THE BAR BY WINNING LEVELS"),
+        footer_note(k, "skins_prize_machine", "PrizeMachineGroup", "prizeMachineGroup", "key",
+                    "WIN THESE IN THE PRIZE MACHINE"),
+        footer_note(k, "skins_surprise_chest", "SurpriseChestGroup", "surpriseChestGroup", "star",
+                    "FOUND IN SURPRISE CHESTS"),
+        footer_note(k, "skins_accumulation", "AccumulationGroup", "accumulationGroup", "star",
+                    "FILL THE BAR BY WINNING LEVELS"),
     ])
     pager = obj("Pages", [top(0, 960, 960, 430), {"type": "RectMask"},
                           {"type": "ScrollSnap", "id": "pager", "fields": {
@@ -140,7 +151,8 @@ def window(skins):
     panel = [
         obj("Dim", [stretch(), image(None, "#0B0F1AE6", raycast=True)]),
         obj("Card", [top(0, 250, 1000, 1620), image("panel", "#FFF6E8", sliced=True, raycast=True)]),
-        obj("Title", [top(0, 275, 600, 90), text("SKINS", 76, "#3E4A61", bold=True)]),
+        obj("Title", [top(0, 275, 600, 90), k.text("skins_title", "skinsTitle", "SKINS", 76, "#3E4A61", bold=True)],
+            id="skinsTitle"),
         button("Exit", top(420, 270, 110, 110), [
             obj("Icon", [rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (64, 64)), image("close")])],
             [call(WINDOW, "CustomizeWindowController", "Close")], "#3E4A61", id="exitButton"),
@@ -149,8 +161,8 @@ def window(skins):
             obj("Model", [stretch(), {"type": "RawImage", "id": "previewImage", "fields": {"raycastTarget": False}}])],
             id="previewObj"),
         pager, *arrows, footers,
-        hint("NotEnoughCoins", "notEnough", 1680, "NOT ENOUGH COINS"),
-        hint("NoAdsFreeGold", "noAdsFreeGold", 1760, "NO VIDEO RIGHT NOW"),
+        hint(k, "not_enough_coins", "NotEnoughCoins", "notEnough", 1680, "NOT ENOUGH COINS"),
+        hint(k, "no_video", "NoAdsFreeGold", "noAdsFreeGold", 1760, "NO VIDEO RIGHT NOW"),
     ]
     fields = {
         "SkinButtons": cells, "UnlockRandomButton": "#unlockRandom", "SkinCostText": "#skinCost",
@@ -161,7 +173,8 @@ def window(skins):
         "PreviewTexture": "@config/skin_preview_texture", "FreeCoinsButton": "#freeCoins",
     }
     return obj("SkinsWindow", [stretch(), {"type": "Animator", "fields": {"controller": "@anim/gui_window_controller"}},
-                               {"type": "CustomizeWindowController", "id": "skinsWindow", "fields": fields}],
+                               {"type": "CustomizeWindowController", "id": "skinsWindow", "fields": fields},
+                               k.controller()],
                [obj("Panel", [stretch(), {"type": "CanvasGroup", "fields": {"alpha": 0}}], panel, active=False)])
 
 

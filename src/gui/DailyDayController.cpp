@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "services/LocalizationController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -22,6 +23,7 @@ void DailyDayController::Describe(engine::TypeBuilder<DailyDayController>& t) {
   t.Field("CoinsGroup", &D::CoinsGroup);
   t.Field("CarGroup", &D::CarGroup);
   t.Field("Canvas", &D::Canvas);
+  t.Field("DayTitle", &D::DayTitle);
 }
 
 void DailyDayController::InitializeDay(const DailyRewardEntity& daySettings) {
@@ -42,7 +44,11 @@ void DailyDayController::InitializeDay(const DailyRewardEntity& daySettings) {
   if (engine::CanvasGroup* group = Canvas.Get()) group->alpha = DayNumber < next ? PASSED_DAY_ALPHA : 1.f;
 
   if (engine::Text* coins = CoinsReward.Get())
-    coins->text = std::to_string(daySettings.isSkin ? daySettings.AlternativeValue : daySettings.Value);
+    LocalizationController::SetText(
+        coins, "coins_count", {std::to_string(daySettings.isSkin ? daySettings.AlternativeValue : daySettings.Value)},
+        "{0}");
+  if (engine::Text* title = DayTitle.Get())
+    LocalizationController::SetText(title, "daily_day", {std::to_string(DayNumber)}, "DAY {0}");
 }
 
 }  // namespace Vantor::Casual::SDK

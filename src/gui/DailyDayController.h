@@ -29,6 +29,8 @@ class DailyDayController : public engine::Behaviour {
   engine::Ref<engine::GameObject> CarGroup;
   /// Fades the whole cell; the cell's own group when not set.
   engine::Ref<engine::CanvasGroup> Canvas;
+  /// "DAY {0}" with DayNumber, in the player's language; optional.
+  engine::Ref<engine::Text> DayTitle;
 };
 
 }  // namespace Vantor::Casual::SDK

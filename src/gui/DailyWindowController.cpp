@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
+#include "services/LocalizationController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -124,9 +125,7 @@ void DailyWindowController::OnMultipliedClaimWatched() {
 void DailyWindowController::ShowTimeLeft() {
   engine::Text* counter = Counter.Get();
   if (!counter) return;
-  std::string line = COUNTDOWN_FORMAT;
-  line.replace(line.find("{0}"), 3, FormatTimeLeft(TimeLeft));
-  counter->text = std::move(line);
+  LocalizationController::SetText(counter, "daily_countdown", {FormatTimeLeft(TimeLeft)}, COUNTDOWN_FORMAT);
 }
 
 void DailyWindowController::Update() {

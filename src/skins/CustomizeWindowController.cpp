@@ -8,6 +8,7 @@
 #include "engine/platform/Random.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
+#include "services/LocalizationController.h"
 #include "skins/SkinsController.h"
 #include "utilities/ListShuffler.h"
 
@@ -104,7 +105,8 @@ void CustomizeWindowController::InitializeSkinsPages() {
   for (const engine::Ref<SkinButton>& ref : SkinButtons)
     if (SkinButton* button = ref.Get()) button->InitializeSkin(this);
   if (engine::Text* text = AdsRewardText.Get())
-    if (GameManager* gm = GameManager::Instance()) text->text = fmt::format("+{}", gm->ActiveConfig().CoinsFromAds);
+    if (GameManager* gm = GameManager::Instance())
+      LocalizationController::SetText(text, "coins_from_ads", {std::to_string(gm->ActiveConfig().CoinsFromAds)}, "+{0}");
 }
 
 void CustomizeWindowController::ShowHideDetails(bool show) {
@@ -140,7 +142,9 @@ void CustomizeWindowController::OpenStartPage() {
 
 void CustomizeWindowController::UpdateUnlockButtonState(int panel) {
   if (GameManager* gm = GameManager::Instance())
-    if (engine::Text* text = SkinCostText.Get()) text->text = std::to_string(gm->GetCurrentSkinCost(IsEliteSkinsPage(panel)));
+    if (engine::Text* text = SkinCostText.Get())
+      LocalizationController::SetText(text, "skin_cost", {std::to_string(gm->GetCurrentSkinCost(IsEliteSkinsPage(panel)))},
+                                      "{0}");
   const SkinUniqueness c = GetPageUniqueness(panel);
   SetActiveIf(ButtonsGroup, c == SkinUniqueness::Common);
   SetActiveIf(PrizeMachineGroup, c == SkinUniqueness::PrizeMachine);

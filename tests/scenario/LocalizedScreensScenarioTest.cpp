@@ -16,8 +16,11 @@
 #include "engine/render/Font.h"
 #include "engine/ui/FontAsset.h"
 #include "engine/ui/UiSystem.h"
+#include "gui/DailyDayController.h"
+#include "gui/DailyWindowController.h"
 #include "gui/GuiController.h"
 #include "gui/ScoreController.h"
+#include "skins/CustomizeWindowController.h"
 #include "scenario/MainGame.h"
 #include "services/LocalizationController.h"
 #include "services/VantorLocalization.h"
@@ -33,12 +36,16 @@ nlohmann::json LocalizationTableOf(const std::string& language) {
   return nlohmann::json::parse(in, nullptr, false, true);
 }
 
-// Each text of the table as a whole-text pattern, "{0}" standing for any argument.
+// Each text of the table that has words as a whole-text pattern, "{0}" standing for any
+// argument. A text of markers and signs alone ("{0}", "+{0}") would match any text, and
+// the texts it stands for have no words to check.
 std::vector<std::regex> TextPatternsOf(const nlohmann::json& table) {
   std::vector<std::regex> out;
   static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
   static const std::regex marker(R"(\\\{\d+\\\})");
+  static const std::regex wordless(R"(^(\{\d+\}|[\x00-\x40\x5B-\x60\x7B-\x7F])*$)");
   for (auto& [key, value] : table.items()) {
+    if (std::regex_match(value.get<std::string>(), wordless)) continue;
     const std::string escaped = std::regex_replace(value.get<std::string>(), special, R"(\$&)");
     out.emplace_back(std::regex_replace(escaped, marker, ".*"));
   }
@@ -68,6 +75,23 @@ void ExpectOnlyTextsOf(engine::Runtime& rt, const std::vector<std::regex>& table
     EXPECT_TRUE(known) << text.transform().HierarchyPath() << " shows \"" << text.text << "\"";
   });
   EXPECT_GE(seen, 3) << "hardly a text shown: the screen was not there";
+}
+
+// A window's every text, shown or not yet (a footer of another page, a hint), is the
+// table's: a window's texts are all the interface's own.
+void ExpectOnlyTextsUnder(engine::GameObject& window, const std::vector<std::regex>& table) {
+  SCOPED_TRACE(window.name());
+  const std::regex word("[A-Za-z]{2,}");
+  int seen = 0;
+  for (engine::Text* text : window.GetComponentsInChildren<engine::Text>(/*includeInactive=*/true)) {
+    if (text->text.empty()) continue;
+    ++seen;
+    if (!std::regex_search(text->text, word)) continue;
+    const bool known = std::any_of(table.begin(), table.end(),
+                                   [&](const std::regex& p) { return std::regex_match(text->text, p); });
+    EXPECT_TRUE(known) << text->transform().HierarchyPath() << " shows \"" << text->text << "\"";
+  }
+  EXPECT_GE(seen, 3) << "hardly a text in the window";
 }
 
 TEST(LocalizedScreens, SwitchingTheLanguageChangesTheTextsTheGameSetsAndLeavesNoEnglish) {
@@ -130,6 +154,82 @@ TEST(LocalizedScreens, SwitchingTheLanguageChangesTheTextsTheGameSetsAndLeavesNo
   game.t->Frames(1);
   EXPECT_EQ(score.BestScore->text, "BEST: 42");
   EXPECT_EQ(gui.ReviveButtonText->text, "SKIP LEVEL");
+}
+
+TEST(LocalizedScreens, TheSkinsWindowShowsNoEnglishAndItsNumbersFollowTheTable) {
+  MainGame game;
+  game.OpenRun();
+  engine::PlayerPrefs::SetString("cohort", "QA_Both");
+  ASSERT_TRUE(game.Launch());
+  auto& gui = *game.gm()->Gui.Get();
+  auto* window = gui.CustomizeUiController.Get();
+  ASSERT_NE(window, nullptr);
+  auto* controller = window->GetComponent<LocalizationController>();
+  ASSERT_NE(controller, nullptr) << "the skins window carries its own texts";
+  const auto russian = TextPatternsOf(LocalizationTableOf("russian"));
+  gui.ShowHideSkins(true);
+  game.t->Seconds(1);
+  ASSERT_TRUE(controller->SwitchLanguage("Russian"));
+  game.t->Frames(1);
+  ExpectOnlyTextsOf(game.rt(), russian, "skins window");
+  ExpectOnlyTextsUnder(window->gameObject(), russian);
+
+  // The price and the ad's coins are the code's: they follow the table like the fixed
+  // texts (a table whose patterns differ from the English shows it).
+  const std::string cost = window->SkinCostText->text;
+  const std::string reward = window->AdsRewardText->text;
+  ASSERT_FALSE(cost.empty());
+  ASSERT_EQ(reward.rfind('+', 0), 0u) << reward;
+  ASSERT_TRUE(VantorLocalization::ParseContent(
+      nullptr, R"({"skin_cost": "<{0}>", "coins_from_ads": "{0} !"})"));
+  game.t->Frames(1);
+  EXPECT_EQ(window->SkinCostText->text, "<" + cost + ">");
+  EXPECT_EQ(window->AdsRewardText->text, reward.substr(1) + " !");
+  window->UpdateUnlockButtonState(-1);  // set again while that table is shown
+  EXPECT_EQ(window->SkinCostText->text, "<" + cost + ">");
+
+  ASSERT_TRUE(VantorLocalization::SwitchLanguage("English"));
+  game.t->Frames(1);
+  EXPECT_EQ(window->SkinCostText->text, cost);
+  EXPECT_EQ(window->AdsRewardText->text, reward);
+}
+
+// The daily rewards, the prize machine and the ads chests: every text of the three
+// windows, and the day titles and the countdown the daily window sets, in Russian.
+TEST(LocalizedScreens, TheRewardWindowsShowNoEnglish) {
+  MainGame game;
+  game.keepDailyWindow = true;
+  ASSERT_TRUE(game.Launch());
+  auto& gui = *game.gm()->Gui.Get();
+  auto* daily = gui.DailiesWindow.Get();
+  ASSERT_NE(daily, nullptr);
+  game.t->Seconds(0.5);
+  daily->GetReward(false);  // the countdown to the next day's reward shows
+  game.t->Frames(2);
+  ASSERT_TRUE(daily->TimerStarted);
+  const std::string englishCountdown = daily->Counter->text;
+  EXPECT_EQ(englishCountdown.rfind("NEW IN ", 0), 0u) << englishCountdown;
+
+  auto* controller = gui.GetComponent<LocalizationController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->SwitchLanguage("Russian"));
+  game.t->Frames(2);
+  const auto russian = TextPatternsOf(LocalizationTableOf("russian"));
+  ExpectOnlyTextsOf(game.rt(), russian, "daily window");
+  engine::Transform* windows = daily->transform().parent();
+  ASSERT_NE(windows, nullptr);
+  EXPECT_NE(windows->gameObject().GetComponent<LocalizationController>(), nullptr)
+      << "the reward windows carry their own texts";
+  ExpectOnlyTextsUnder(windows->gameObject(), russian);
+  EXPECT_EQ(daily->Counter->text.rfind("НАГРАДА ЧЕРЕЗ ", 0), 0u) << daily->Counter->text;
+  ASSERT_FALSE(daily->Days.empty());
+  EXPECT_EQ(daily->Days.front()->DayTitle->text, "ДЕНЬ 1");
+  EXPECT_EQ(daily->Days.back()->DayTitle->text, "ДЕНЬ " + std::to_string(daily->Days.size()));
+
+  ASSERT_TRUE(VantorLocalization::SwitchLanguage("English"));
+  game.t->Frames(2);
+  EXPECT_EQ(daily->Days.front()->DayTitle->text, "DAY 1");
+  EXPECT_EQ(daily->Counter->text.rfind("NEW IN ", 0), 0u) << daily->Counter->text;
 }
 
 // The interface's texts in the player's language are rasterised while the main scene

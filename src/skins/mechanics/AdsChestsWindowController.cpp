@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "feedback/AudioManager.h"
 #include "gui/PanelRules.h"
+#include "services/LocalizationController.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
 
@@ -91,7 +92,8 @@ void AdsChestsWindowController::ShowAdsButton(bool show) { SetChestPartActive(_a
 void AdsChestsWindowController::ShowTapToContinue(bool show) { SetChestPartActive(_tapToContinueButton, show); }
 
 void AdsChestsWindowController::RewardGold(int coins) {
-  if (engine::Text* text = _coinsCountText.Get()) text->text = std::to_string(coins);
+  if (engine::Text* text = _coinsCountText.Get())
+    LocalizationController::SetText(text, "coins_count", {std::to_string(coins)}, "{0}");
   SetChestRewardShown(_coinsCountText, true);
   SetChestRewardShown(_skinRewardIcon, false);
 }

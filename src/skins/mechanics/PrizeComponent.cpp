@@ -3,6 +3,7 @@
 #include <string>
 
 #include "feedback/AudioManager.h"
+#include "services/LocalizationController.h"
 #include "skins/mechanics/PrizeMachineController.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
@@ -42,7 +43,8 @@ void PrizeComponent::SkinRewarding(engine::Sprite* icon) {
 
 void PrizeComponent::GoldRewarding(int coins) {
   _opened = true;
-  if (engine::Text* text = CoinsCountText.Get()) text->text = std::to_string(coins);
+  if (engine::Text* text = CoinsCountText.Get())
+    LocalizationController::SetText(text, "coins_count", {std::to_string(coins)}, "{0}");
   SetBoxPartActive(Coins, true);
   if (engine::Animator* animator = Animator.Get()) animator->Play(UNLOCK_STATE);
 }
