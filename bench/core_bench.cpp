@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/object/Behaviour.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/setup/EngineRuntime.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ GameObject* BuildTemplate(Runtime& rt) {
 
 void BM_InstantiateAndDestroy300(benchmark::State& state) {
   RegisterEngineTypes();
-  Runtime rt;
+  EngineRuntime rt;
   GameObject* tpl = BuildTemplate(rt);
   for (auto _ : state) {
     GameObject* copy = rt.Instantiate(*tpl);
@@ -55,7 +56,7 @@ BENCHMARK(BM_InstantiateAndDestroy300)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOf1000EmptyUpdates(benchmark::State& state) {
   RegisterEngineTypes();
-  Runtime rt;
+  EngineRuntime rt;
   for (int i = 0; i < 1000; ++i) rt.CreateGameObject("t")->AddComponent<Ticker>();
   rt.Tick(1.0 / 60.0);
   for (auto _ : state) rt.Tick(1.0 / 60.0);

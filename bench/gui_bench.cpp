@@ -22,7 +22,7 @@
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -31,6 +31,8 @@
 #include "engine/render/gl/Window.h"
 #include "engine/render/UiQuad.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/StandardModules.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ std::unique_ptr<Game> StartGame(bool rendered) {
   o.assetsDir = PALVO_ASSETS_DIR;
   o.dataDir = game->dir;
   o.seed = 3;
-  game->rt = std::make_unique<engine::Runtime>(o);
+  game->rt = std::make_unique<engine::EngineRuntime>(o);
   engine::InstallPhysics(*game->rt);
   engine::InstallAudio(*game->rt, /*headless=*/true);
   engine::InstallUi(*game->rt);

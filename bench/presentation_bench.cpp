@@ -13,7 +13,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
@@ -22,6 +22,8 @@
 #include "engine/render/gl/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/StandardModules.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ std::unique_ptr<Demo> StartDemo(bool rendered) {
   ro.assetsDir = PALVO_ASSETS_DIR;
   ro.dataDir = std::filesystem::temp_directory_path() / "palvo_presentation_bench";
   ro.seed = 11;
-  demo->runtime = std::make_unique<Runtime>(ro);
+  demo->runtime = std::make_unique<EngineRuntime>(ro);
   Runtime& rt = *demo->runtime;
   InstallPhysics(rt);
   InstallAudio(rt, true);

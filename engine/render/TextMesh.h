@@ -17,7 +17,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderHandles.h"
-#include "engine/ui/FontAsset.h"
+#include "engine/render/FontAsset.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 // rectangles.
 #include "engine/object/Ref.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

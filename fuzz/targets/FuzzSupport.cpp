@@ -8,7 +8,7 @@
 #include <span>
 
 #include "GameTypes.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "fuzz/FuzzTargets.h"
 

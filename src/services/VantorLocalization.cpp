@@ -14,7 +14,7 @@ namespace Vantor::Casual::SDK {
 
 namespace {
 
-struct State {
+struct LocalizationState {
   std::map<std::string, std::string, std::less<>> _localizationDict;
   bool Initialized = false;
   int attempts = 0;  // loads tried this run
@@ -24,7 +24,7 @@ struct State {
 // Start-up and one retry: enough to survive a transient failure, few enough not to flood.
 constexpr int kMaxAttempts = 2;
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+LocalizationState& LocalizationStatics() { return engine::Runtime::Current().Statics<LocalizationState>(); }
 
 const engine::TextAsset* Resource(const std::string& path) {
   engine::Runtime& rt = engine::Runtime::Current();
@@ -35,7 +35,7 @@ const engine::TextAsset* Resource(const std::string& path) {
 }  // namespace
 
 void VantorLocalization::Initialize(Callback callback) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   if (s.Initialized || s.attempts >= kMaxAttempts) return;
   LoadLocalization(GetPathToLocalization(GetCurrentSystemLang()), std::move(callback));
 }
@@ -49,7 +49,7 @@ std::string VantorLocalization::GetPathToLocalization(std::string_view language)
 }
 
 void VantorLocalization::LoadLocalization(const std::string& path, Callback callback) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   ++s.attempts;
   s._localizationDict.clear();
   if (const engine::TextAsset* text = Resource(path)) {
@@ -68,7 +68,7 @@ void VantorLocalization::LoadLocalization(const std::string& path, Callback call
 bool VantorLocalization::ParseContent(const Callback& callback, std::string_view content, std::string_view path) {
   nlohmann::json node = nlohmann::json::parse(content, nullptr, false, true);
   if (node.is_discarded() || !node.is_object()) return false;
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   for (auto& [key, value] : node.items()) {
     if (value.is_string()) {
       s._localizationDict[key] = value.get<std::string>();
@@ -86,7 +86,7 @@ bool VantorLocalization::ParseContent(const Callback& callback, std::string_view
 }
 
 std::optional<std::string> VantorLocalization::GetLocalizationText(std::string_view key) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   if (!s.Initialized && s.attempts < kMaxAttempts) {
     engine::Log::Warning("Try get text but localization not init. Start initialize");
     Initialize([](const std::string& language) {
@@ -99,8 +99,8 @@ std::optional<std::string> VantorLocalization::GetLocalizationText(std::string_v
   return it->second;
 }
 
-bool VantorLocalization::Initialized() { return S().Initialized; }
-std::string VantorLocalization::LoadedPath() { return S().path; }
+bool VantorLocalization::Initialized() { return LocalizationStatics().Initialized; }
+std::string VantorLocalization::LoadedPath() { return LocalizationStatics().path; }
 
 std::string VantorLocalization::Format(std::string_view pattern, const std::vector<std::string>& args) {
   std::string out;

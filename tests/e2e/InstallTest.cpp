@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct InstallOutcome {
   int code = -1;
   std::string out;
 };
 
-Outcome Shell(const std::string& cmd) {
-  Outcome r;
+InstallOutcome InstallShell(const std::string& cmd) {
+  InstallOutcome r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -41,7 +41,7 @@ TEST(InstallTest, InstalledGamePlaysFromItsPrefix) {
   const fs::path root = fs::temp_directory_path() / ("palvo_install_" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path prefix = root / "prefix";
-  Outcome install = Shell(std::string(PALVO_CMAKE) + " --install " + PALVO_BUILD_DIR + " --prefix " +
+  InstallOutcome install = InstallShell(std::string(PALVO_CMAKE) + " --install " + PALVO_BUILD_DIR + " --prefix " +
                           prefix.string() + " 2>&1");
   ASSERT_EQ(install.code, 0) << install.out;
 
@@ -56,11 +56,11 @@ TEST(InstallTest, InstalledGamePlaysFromItsPrefix) {
 
   // Run from somewhere else, so nothing is found by the working directory.
   const std::string run = "cd " + root.string() + " && " + bin.string();
-  Outcome check = Shell(run + " --validate-assets 2>/dev/null | tail -1");
+  InstallOutcome check = InstallShell(run + " --validate-assets 2>/dev/null | tail -1");
   EXPECT_EQ(check.code, 0) << check.out;
   EXPECT_NE(check.out.find("0 asset problem(s) in " + (prefix / "share/palvo/assets").string()), std::string::npos)
       << "the installed game does not use its installed assets: " << check.out;
-  Outcome play = Shell(run + " --headless --autoplay 2 --seed 3 --data-dir " + (root / "data").string() +
+  InstallOutcome play = InstallShell(run + " --headless --autoplay 2 --seed 3 --data-dir " + (root / "data").string() +
                        " 2>/dev/null");
   EXPECT_EQ(play.code, 0) << play.out;
   EXPECT_NE(play.out.find("autoplay: levels=2 wins=2"), std::string::npos) << play.out;

@@ -14,7 +14,7 @@
 #include "GameTypes.h"
 #include "core/GameManager.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"

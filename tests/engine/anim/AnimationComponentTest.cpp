@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Math.h"
 #include "engine/object/Runtime.h"

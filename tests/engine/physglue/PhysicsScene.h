@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/Behaviour.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/setup/StandardModules.h"
 #include "support/RenderTestScene.h"
 
 namespace {

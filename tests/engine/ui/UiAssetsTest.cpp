@@ -6,7 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/FontAsset.h"
+#include "engine/render/FontAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/UiTestScene.h"

@@ -12,7 +12,7 @@
 #include "core/CoreTypes.h"
 #include "core/GameManager.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/vcam/ImpulseManager.h"
+#include "engine/setup/StandardModules.h"
 #include "feedback/VibrationController.h"
 #include "feedback/VirtualCameraShakeController.h"
 #include "gui/ParticleController.h"
