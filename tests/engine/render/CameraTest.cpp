@@ -137,6 +137,30 @@ TEST(CameraTest, TakesTheBrainsFieldOfViewWhileTheBrainHasALiveCamera) {
   EXPECT_NEAR(p[1][1], 1 / std::tan(glm::radians(35.f) / 2), 1e-4f) << "and draws with it in that frame";
 }
 
+TEST(CameraTest, ABrainOnAParentSetsTheLensOfTheCamerasUnderItButNotOfThoseUnderAnotherBrain) {
+  // A shake rig: the brain places a parent, the camera sits under it.
+  RenderTestScene s;
+  GameObject* rig = s.Object("Rig");
+  rig->AddComponent<CameraBrain>();
+  Camera* cam = s.AddCamera("Main");
+  cam->transform().SetParent(&rig->transform(), false);
+  Camera* other = s.AddCamera("Preview");
+  other->fieldOfView = 60;
+  other->transform().SetParent(&cam->transform(), false);
+  other->gameObject().AddComponent<CameraBrain>();  // its own brain, with no live camera
+  auto* vcam = s.Object("Close")->AddComponent<VirtualCamera>();
+  vcam->fieldOfView = 42;
+  s.t.Frames(1);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 42);
+  EXPECT_FLOAT_EQ(other->fieldOfView, 42) << "its own brain now has the live camera too";
+  vcam->fieldOfView = 30;
+  other->gameObject().GetComponent<CameraBrain>()->SetEnabled(false);
+  other->fieldOfView = 60;
+  s.t.Frames(1);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 30);
+  EXPECT_FLOAT_EQ(other->fieldOfView, 60) << "the nearer brain, disabled, still keeps the outer one off it";
+}
+
 TEST(CameraTest, RenderTextureAssetsFromDataAreTargetsAndMainIsTheTaggedOne) {
   RuntimeOptions o;
   o.assetsDir = PALVO_FIXTURES_DIR "/render";
