@@ -12,9 +12,9 @@
 #include <filesystem>
 
 #include "GameTypes.h"
-#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 #include "services/Quilla.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
-#include "engine/setup/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
 #include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 
 #include "support/AllocationCounter.h"
 

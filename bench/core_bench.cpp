@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/object/Behaviour.h"
-#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
 #include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 
 namespace {
 

@@ -18,21 +18,21 @@
 #include <vector>
 
 #include "GameTypes.h"
-#include "support/AllocationCounter.h"
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/UiQuad.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
-#include "engine/render/UiQuad.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardModules.h"
+#include "engine/ui/UiSystem.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/object/Behaviour.h"
-#include "engine/setup/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
@@ -24,6 +23,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/BackendUiResources.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/setup/EngineRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/setup/EngineRuntime.h"
 
 namespace {
 

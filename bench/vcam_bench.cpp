@@ -6,16 +6,16 @@
 #include <cmath>
 
 #include "engine/object/Behaviour.h"
-#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/CameraNoise.h"
 #include "engine/vcam/ImpulseListener.h"
 #include "engine/vcam/ImpulseSource.h"
 #include "engine/vcam/NoiseProfile.h"
 #include "engine/vcam/VirtualCamera.h"
-#include "engine/setup/EngineRuntime.h"
 
 namespace {
 

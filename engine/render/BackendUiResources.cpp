@@ -1,8 +1,8 @@
 #include "engine/render/BackendUiResources.h"
 
 #include "engine/render/Font.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/FontAsset.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

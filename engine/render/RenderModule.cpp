@@ -8,19 +8,19 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/render/BackendUiResources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SceneView.h"
-#include "engine/render/RenderOverlay.h"
-#include "engine/render/TextMesh.h"
-#include "engine/render/BackendUiResources.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 

@@ -11,12 +11,12 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Font.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/FontAsset.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Joystick.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/UiResources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {

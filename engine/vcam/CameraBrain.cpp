@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/object/Runtime.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/VirtualCameraRegistry.h"

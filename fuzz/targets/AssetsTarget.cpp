@@ -4,9 +4,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/object/Runtime.h"
-#include "engine/setup/StandardModules.h"
 #include "engine/render/RenderModule.h"
 #include "engine/setup/EngineRuntime.h"
+#include "engine/setup/StandardModules.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/targets/FuzzSupport.h"
 

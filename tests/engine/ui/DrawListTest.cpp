@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/BackendUiResources.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
