@@ -1,17 +1,27 @@
 // A screen of text in a script never drawn before, and the same screen again: the
-// first frame rasterises every glyph into the atlas and uploads it; the second finds
-// them all cached, rasterises nothing and allocates nothing. Through the GL backend
-// in a hidden window when a display exists (xvfb-run), else the null backend (the
-// rasterising is the same; the uploads are not made).
+// first frame rasterises every glyph into the atlas and uploads it (one block per
+// changed page and text); the second finds them all cached, rasterises nothing and
+// allocates nothing. Through the GL backend in a hidden window when a display exists
+// (xvfb-run: llvmpipe, software GL), else the null backend (the rasterising is the same;
+// the uploads are not made).
 //
-// Goals: first frame under 8 ms; repeat frame 0 glyphs rasterised, 0 allocations;
-// atlas texture memory within Font::ATLAS_BYTE_LIMIT.
+// BM_TextScreenFirstFrame runs the first frame at the reference 1080x1920 and at the
+// game's default window (540x960, texts at half size), each with the glyphs rasterised
+// in the frame and with the screen warmed while it loaded, as the game's scenes do
+// (LocalizationController warms its texts when it wakes).
+//
+// Goals: the first frame of a screen under 8 ms; repeat frame 0 glyphs rasterised,
+// 0 allocations; atlas texture memory within Font::ATLAS_BYTE_LIMIT.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
@@ -70,56 +80,110 @@ const char* const kScreen[] = {
 };
 const float kSizes[] = {96, 72, 56, 48, 40, 40, 40, 40, 56, 48, 40, 40};
 
-void Draw(Stage& s, Font& font) {
+// The last Draw's parts: laying out (rasterising, uploading) and drawing, in wall time
+// and in this thread's CPU time (the machines are shared: the wall time waits for a core).
+double g_layoutSeconds = 0, g_drawSeconds = 0, g_layoutCpu = 0, g_drawCpu = 0;
+
+double ThreadCpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The screen in a frame of 1080x1920 * `scale` pixels (0.5: the game's default window of
+// 540x960, where the canvas draws its texts at half their reference size).
+void Draw(Stage& s, Font& font, float scale = 1) {
+  const double c0 = ThreadCpu();
+  const auto t0 = std::chrono::steady_clock::now();
   s.quads.clear();
-  float y = 20;
+  float y = 20 * scale;
   for (size_t i = 0; i < std::size(kScreen); ++i) {
     TextStyle style;
-    style.pixelSize = kSizes[i];
+    style.pixelSize = kSizes[i] * scale;
     style.wrap = true;
-    font.Layout(kScreen[i], {20, y, 1040, 400}, style, s.quads);
-    y += kSizes[i] * 1.6f;
+    font.Layout(kScreen[i], {20 * scale, y, 1040 * scale, 400 * scale}, style, s.quads);
+    y += kSizes[i] * scale * 1.6f;
   }
-  s.backend->BeginFrame(1080, 1920);
+  const auto t1 = std::chrono::steady_clock::now();
+  const double c1 = ThreadCpu();
+  s.backend->BeginFrame(static_cast<int>(1080 * scale), static_cast<int>(1920 * scale));
   s.backend->DrawUi(RenderTarget::Window(), s.quads);
   s.backend->EndFrame();
   s.backend->Finish();
+  const auto t2 = std::chrono::steady_clock::now();
+  g_layoutCpu = c1 - c0;
+  g_drawCpu = ThreadCpu() - c1;
+  g_layoutSeconds = std::chrono::duration<double>(t1 - t0).count();
+  g_drawSeconds = std::chrono::duration<double>(t2 - t1).count();
 }
 
-void BM_TextScreenFirstDrawn(benchmark::State& state) {
+// What a scene's loading does for the screens it brings (LocalizationController warms
+// its texts when it wakes): every glyph rasterised and uploaded before the first frame.
+void WarmScreen(Font& font, float scale) {
+  for (size_t i = 0; i < std::size(kScreen); ++i) font.Warm(kScreen[i], kSizes[i] * scale);
+}
+
+// The first frame of the screen with a new, empty atlas. range(0): the frame's scale in
+// percent of 1080x1920; range(1): 1 when the screen was warmed before its first frame.
+void BM_TextScreenFirstFrame(benchmark::State& state) {
   Stage& s = TheStage();
-  uint64_t rasterised = 0;
+  const float scale = static_cast<float>(state.range(0)) / 100.f;
+  const bool warmed = state.range(1) != 0;
+  uint64_t rasterised = 0, uploads = 0;
   size_t bytes = 0;
+  double layout = 0, draw = 0, layoutCpu = 0, drawCpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto font = s.NewFont();  // an empty atlas: every glyph is new
+    if (warmed) WarmScreen(*font, scale);
+    const Font::AtlasStats before = font->Stats();
     state.ResumeTiming();
-    Draw(s, *font);
+    Draw(s, *font, scale);
     state.PauseTiming();
-    rasterised = font->Stats().rasterised;
+    layout += g_layoutSeconds;
+    draw += g_drawSeconds;
+    layoutCpu += g_layoutCpu;
+    drawCpu += g_drawCpu;
+    rasterised = font->Stats().rasterised - before.rasterised;
+    uploads = font->Stats().uploads - before.uploads;
     bytes = font->Stats().textureBytes;
     font.reset();
     state.ResumeTiming();
   }
-  state.counters["glyphs_rasterised"] = static_cast<double>(rasterised);
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["frame_glyphs_rasterised"] = static_cast<double>(rasterised);
+  state.counters["frame_uploads"] = static_cast<double>(uploads);
+  state.counters["layout_ms"] = layout * 1000 / n;
+  state.counters["draw_ms"] = draw * 1000 / n;
+  state.counters["layout_cpu_ms"] = layoutCpu * 1000 / n;
+  state.counters["draw_cpu_ms"] = drawCpu * 1000 / n;
   state.counters["atlas_bytes"] = static_cast<double>(bytes);
   state.counters["atlas_limit"] = static_cast<double>(Font::ATLAS_BYTE_LIMIT);
   state.counters["gl"] = s.gl;
-  state.SetLabel(s.gl ? "GL backend" : "null backend (no display)");
+  state.SetLabel(std::string(s.gl ? "GL backend" : "null backend (no display)") +
+                 (warmed ? ", warmed while loading" : ", rasterised in the frame"));
 }
-BENCHMARK(BM_TextScreenFirstDrawn)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TextScreenFirstFrame)
+    ->ArgNames({"scale_pct", "warmed"})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
-// The same frame with every glyph cached: what drawing the screen costs by itself
-// (under Xvfb the GL is a software rasteriser, and clearing and filling 1080x1920 is
-// most of a frame).
+// The same frame with every glyph cached and its textures drawn before: what drawing
+// the screen costs by itself (under Xvfb the GL is a software rasteriser, and clearing
+// and filling 1080x1920 is most of a frame). range(0) as above.
 void BM_TextScreenDrawnWarm(benchmark::State& state) {
   Stage& s = TheStage();
+  const float scale = static_cast<float>(state.range(0)) / 100.f;
   auto font = s.NewFont();
-  Draw(s, *font);
-  for (auto _ : state) Draw(s, *font);
+  Draw(s, *font, scale);
+  for (auto _ : state) Draw(s, *font, scale);
   state.SetLabel(s.gl ? "GL backend" : "null backend (no display)");
 }
-BENCHMARK(BM_TextScreenDrawnWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TextScreenDrawnWarm)->ArgName("scale_pct")->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TextScreenAgain(benchmark::State& state) {
   Stage& s = TheStage();

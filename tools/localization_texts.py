@@ -298,6 +298,94 @@ for lang, texts in GUI.items():
     assert len(texts) == len(GUI_KEYS), lang
     T[lang].update(dict(zip(GUI_KEYS, texts)))
 
+# Texts the code sets at run time (the summary line, the developer panel's level, the
+# accumulation percentage, the lose window's offer, praise) and the win window's label.
+RUNTIME_KEYS = ["cleared", "dev_level", "percent", "skip_level", "revive", "next_skin",
+                "praise_amazing", "praise_perfect", "praise_great"]
+RUNTIME = {
+    "english": ["COMPLETED", "Level {0}", "{0}%", "SKIP LEVEL", "REVIVE", "NEXT SKIN",
+                "AMAZING!", "PERFECT!", "GREAT!"],
+    "russian": ["ПРОЙДЕНО", "Уровень {0}", "{0}%", "ПРОПУСТИТЬ", "ВОЗРОДИТЬСЯ", "СЛЕДУЮЩИЙ СКИН",
+                "ПОТРЯСАЮЩЕ!", "ИДЕАЛЬНО!", "ОТЛИЧНО!"],
+    "chinesesimplified": ["已完成", "第 {0} 关", "{0}%", "跳过关卡", "复活", "下一个皮肤",
+                          "太棒了！", "完美！", "很好！"],
+    "chinesetraditional": ["已完成", "第 {0} 關", "{0}%", "跳過關卡", "復活", "下一個造型",
+                           "太棒了！", "完美！", "很好！"],
+    "japanese": ["クリア", "レベル {0}", "{0}%", "スキップ", "復活", "次のスキン",
+                 "すごい！", "パーフェクト！", "いいね！"],
+    "german": ["GESCHAFFT", "Level {0}", "{0} %", "LEVEL ÜBERSPRINGEN", "WIEDERBELEBEN", "NÄCHSTER SKIN",
+               "FANTASTISCH!", "PERFEKT!", "SUPER!"],
+    "french": ["TERMINÉ", "Niveau {0}", "{0} %", "PASSER LE NIVEAU", "REVIVRE", "PROCHAIN SKIN",
+               "INCROYABLE !", "PARFAIT !", "GÉNIAL !"],
+    "spanish": ["COMPLETADO", "Nivel {0}", "{0} %", "SALTAR NIVEL", "REVIVIR", "SIGUIENTE ASPECTO",
+                "¡INCREÍBLE!", "¡PERFECTO!", "¡GENIAL!"],
+    "portuguese": ["CONCLUÍDO", "Nível {0}", "{0}%", "PULAR NÍVEL", "REVIVER", "PRÓXIMA SKIN",
+                   "INCRÍVEL!", "PERFEITO!", "ÓTIMO!"],
+}
+for lang, texts in RUNTIME.items():
+    assert len(texts) == len(RUNTIME_KEYS), lang
+    T[lang].update(dict(zip(RUNTIME_KEYS, texts)))
+
+# Korean: every key at once (the Hangul font subset, tools/make_hangul_font.py, is made
+# with these texts' syllables in it).
+T["korean"] = {
+    "tap": "탭하여 시작",
+    "tap_and_hold": "길게 누르기",
+    "level": "레벨 {0}",
+    "best": "최고 기록: {0}",
+    "cleared": "완료",
+    "percent_completed": "{0}% 완료",
+    "reward_text_format": "보상: {0}",
+    "gdpr_title_text": "개인정보 보호",
+    "gdpr_upper_text": "당사와 파트너는 광고를 표시하고 게임을 개선하기 위해 기기의 데이터를 사용합니다. 동의는 설정에서 언제든지 철회할 수 있습니다.",
+    "gdpr_accept": "내 데이터 처리에 동의합니다",
+    "gdpr_ok": "확인",
+    "gdpr_privacy": "개인정보 처리방침",
+    "dev_title": "개발자",
+    "dev_cohort": "코호트",
+    "dev_level": "레벨 {0}",
+    "dev_apply": "적용",
+    "dev_fps": "프레임 속도",
+    "dev_cohort_hint": "코호트 이름",
+    "dev_level_hint": "레벨 번호",
+    "ad_rewarded": "보상형 동영상",
+    "ad_interstitial": "전면 광고",
+    "ad_close": "닫기",
+    "ad_banner": "배너 광고",
+    "steer_hint": "손가락으로 조종하세요",
+    "restore": "구매 복원",
+    "privacy": "개인정보",
+    "settings_title": "설정",
+    "sound": "효과음",
+    "music": "음악",
+    "vibration": "진동",
+    "close": "닫기",
+    "rate_title": "PALVO가 마음에 드세요?",
+    "rate_body": "스토어에서 평가를 남겨 의견을 알려 주세요.",
+    "rate_now": "평가하기",
+    "later": "나중에",
+    "error_title": "이런!",
+    "error_body": "문제가 발생했습니다. 나중에 다시 시도해 주세요.",
+    "ok": "확인",
+    "level_completed": "레벨 완료",
+    "continue": "계속",
+    "get_x3": "3배 받기",
+    "no_video": "지금은 동영상이 없습니다",
+    "no_thanks": "괜찮아요",
+    "new_skin": "새 스킨!",
+    "get_it": "받기",
+    "level_failed": "레벨 실패",
+    "retry": "다시 시도",
+    "please_wait": "잠시 기다려 주세요...",
+    "percent": "{0}%",
+    "skip_level": "레벨 건너뛰기",
+    "revive": "부활",
+    "next_skin": "다음 스킨",
+    "praise_amazing": "놀라워요!",
+    "praise_perfect": "완벽해요!",
+    "praise_great": "잘했어요!",
+}
+
 
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "localization")

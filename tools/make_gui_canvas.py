@@ -7,62 +7,23 @@ an animator over a "Panel" child, every button a sprite, a caption and its liste
 edit this script and run it again rather than the JSON. Positions are reference units,
 y down from the top; anchors are given per element.
 """
-import json
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uigen import image, obj, rect, stretch, top, write_template  # noqa: E402
+import uigen  # noqa: E402
 
 GUI = "#gui"  # the GuiController on the canvas root
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min), "pivot": list(pivot),
-        "anchoredPosition": list(pos), "sizeDelta": list(size)}}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
-
-
-def top(x, y, w, h, pivot=(0.5, 0.0)):
-    """An element placed from the top centre of its parent."""
-    return rect((0.5, 0), (0.5, 0), pivot, (x, y), (w, h))
-
-
-def image(sprite=None, color="#FFFFFF", sliced=False, raycast=False, **extra):
-    fields = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        fields["sprite"] = "@sprites/" + sprite
-    if sliced:
-        fields["type"] = "Sliced"
-    fields.update(extra)
-    return {"type": "Image", "fields": fields}
-
-
 def text(value, size=56, color="#FFFFFF", align="MiddleCenter", bold=True, **extra):
-    fields = {"text": value, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False,
-              "wrap": True}
-    if bold:
-        fields["font"] = "@fonts/DejaVuSans-Bold"
-    fields.update(extra)
-    return {"type": "Text", "fields": fields}
-
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "components": components}
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
+    """The interface's texts are bold unless told otherwise."""
+    return uigen.text(value, size, color, align, bold, **extra)
 
 
 def call(method, argument=None, target=GUI, component="GuiController"):
-    c = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
+    return uigen.call(target, component, method, argument)
 
 
 def label(value, size=56, color="#FFFFFF", inset=(0, 0), **extra):
@@ -405,10 +366,8 @@ def build():
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/templates/ui/GuiCanvas.json"
-    body = json.dumps(build(), indent=1)
-    with open(out, "w") as f:
-        f.write("// The main scene's interface, written by tools/make_gui_canvas.py: edit the script, not this file.\n")
-        f.write(body + "\n")
+    write_template(out, build()["root"], ["The main scene's interface, written by tools/make_gui_canvas.py: "
+                                          "edit the script, not this file."], ascii_only=True)
 
 
 if __name__ == "__main__":

@@ -8,64 +8,18 @@ the editor-set text is the English one. Positions are 1080x1920 reference units,
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uigen import Keys, call, obj, rect, stretch, text, write_template  # noqa: E402
+import uigen  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates", "services")
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min), "pivot": list(pivot),
-        "anchoredPosition": list(pos), "sizeDelta": list(size)}}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
-
-
 def image(color="#FFFFFF", sprite=None, raycast=False):
-    f = {"color": color, "raycastTarget": raycast}
-    if sprite:
-        f["sprite"] = "@sprites/" + sprite
-        f["type"] = "Sliced"
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size=44, color="#FFFFFF", align="MiddleCenter", **extra):
-    f = {"text": value, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False, "wrap": True}
-    f.update(extra)
-    return {"type": "Text", "fields": f}
-
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "components": components}
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
-
-
-def call(target, component, method, argument=None):
-    c = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
-
-
-class Keys:
-    """Collects (key, text id) pairs for the root's LocalizationController."""
-
-    def __init__(self):
-        self.entries = []
-
-    def text(self, key, tid, value, size=44, color="#FFFFFF", align="MiddleCenter", **extra):
-        self.entries.append({"LocalizationKey": key, "TextBox": "#" + tid})
-        return text(value, size, color, align, **extra)
-
-    def controller(self):
-        return {"type": "LocalizationController", "fields": {"LocalizationUiEntities": self.entries}}
+    """These panels are flat colours or sliced sprites."""
+    return uigen.image(sprite, color, sliced=bool(sprite), raycast=raycast)
 
 
 def button(name, placement, caption_component, calls, color="#4CAF50", id=None, caption_id=None, interactable=True):
@@ -84,10 +38,8 @@ def input_field(name, placement, hint_component, id, content="Standard", hint_id
 
 
 def write(name, root, comment):
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        f.write("// " + comment + "\n// Made by tools/make_services_ui.py: edit that and run it again.\n")
-        json.dump({"root": root}, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_template(os.path.join(OUT, name + ".json"), root,
+                   [comment, "Made by tools/make_services_ui.py: edit that and run it again."])
 
 
 def dev_canvas():

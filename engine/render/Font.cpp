@@ -189,6 +189,11 @@ struct Font::Impl {
     int nextY = 0;
     uint64_t lastUse = 0;
     std::vector<uint64_t> keys;  // glyphs living here
+    // The page's coverage in memory: new glyphs are drawn here and sent to the texture
+    // as one block per layout (the union of what changed), not one upload per glyph.
+    std::vector<uint8_t> alpha;
+    int dirtyX0 = ATLAS_PAGE_SIZE, dirtyY0 = ATLAS_PAGE_SIZE, dirtyX1 = 0, dirtyY1 = 0;
+    bool Dirty() const { return dirtyX0 < dirtyX1 && dirtyY0 < dirtyY1; }
   };
   struct Line {
     size_t begin;
@@ -207,6 +212,7 @@ struct Font::Impl {
   uint64_t generation = 0;
   uint64_t rasterised = 0;
   uint64_t evictions = 0;
+  uint64_t uploads = 0;
   std::unordered_set<uint32_t> warned;
   bool warnedFull = false;
 
@@ -214,7 +220,6 @@ struct Font::Impl {
   std::vector<uint32_t> codepoints;
   std::vector<Item> items;
   std::vector<Line> lines;
-  std::vector<uint8_t> alpha;
   std::vector<uint8_t> rgba;
 
   const FontFace::Info& Primary() const { return *faces[0]->info_; }
@@ -354,7 +359,7 @@ struct Font::Impl {
     rgba.assign(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE * 4, 0);
     TextureHandle texture = backend->CreateTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, rgba, {true, false});
     if (!backend->IsValid(texture)) return nullptr;
-    pages.push_back({texture, {}, 0, 0, {}});
+    pages.push_back({texture, {}, 0, 0, {}, std::vector<uint8_t>(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE, 0)});
     return &pages.back();
   }
 
@@ -368,6 +373,9 @@ struct Font::Impl {
     victim->keys.clear();
     victim->shelves.clear();
     victim->nextY = 0;
+    // The texture keeps the old glyphs until new ones are written over them; every block
+    // sent from here on comes from the cleared copy, padding included.
+    std::fill(victim->alpha.begin(), victim->alpha.end(), uint8_t{0});
     ++evictions;
     ++generation;
     return victim;
@@ -435,15 +443,14 @@ struct Font::Impl {
       }
       return false;
     }
-    alpha.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
-    stbtt_MakeGlyphBitmap(&info.font, alpha.data() + bw * kPadding + kPadding, w, h, bw, scale, scale, glyph);
-    rgba.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-      rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-      rgba[i * 4 + 3] = alpha[i];
-    }
     Page& p = pages[static_cast<size_t>(page)];
-    backend->UpdateTexture(p.texture, x, y, bw, bh, rgba);
+    // The block (glyph and its zero padding) was emptied with its page or never used.
+    stbtt_MakeGlyphBitmap(&info.font, p.alpha.data() + (y + kPadding) * ATLAS_PAGE_SIZE + x + kPadding, w, h,
+                          ATLAS_PAGE_SIZE, scale, scale, glyph);
+    p.dirtyX0 = std::min(p.dirtyX0, x);
+    p.dirtyY0 = std::min(p.dirtyY0, y);
+    p.dirtyX1 = std::max(p.dirtyX1, x + bw);
+    p.dirtyY1 = std::max(p.dirtyY1, y + bh);
     p.keys.push_back(key);
     p.lastUse = useClock;
     ++rasterised;
@@ -453,6 +460,28 @@ struct Font::Impl {
     c.x1 = c.x0 + static_cast<float>(w);
     c.y1 = c.y0 + static_cast<float>(h);
     return true;
+  }
+
+  // Sends each page's changed block to its texture: one upload per page that changed.
+  void Flush() {
+    if (!backend) return;
+    for (Page& p : pages) {
+      if (!p.Dirty()) continue;
+      const int w = p.dirtyX1 - p.dirtyX0, h = p.dirtyY1 - p.dirtyY0;
+      rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      uint8_t* out = rgba.data();
+      for (int row = p.dirtyY0; row < p.dirtyY1; ++row) {
+        const uint8_t* in = p.alpha.data() + static_cast<size_t>(row) * ATLAS_PAGE_SIZE + p.dirtyX0;
+        for (int i = 0; i < w; ++i, out += 4) {
+          out[0] = out[1] = out[2] = 255;
+          out[3] = in[i];
+        }
+      }
+      backend->UpdateTexture(p.texture, p.dirtyX0, p.dirtyY0, w, h, rgba);
+      ++uploads;
+      p.dirtyX0 = p.dirtyY0 = ATLAS_PAGE_SIZE;
+      p.dirtyX1 = p.dirtyY1 = 0;
+    }
   }
 };
 
@@ -516,6 +545,7 @@ Font::AtlasStats Font::Stats() const {
   s.glyphs = impl_->glyphs.size();
   s.rasterised = impl_->rasterised;
   s.evictions = impl_->evictions;
+  s.uploads = impl_->uploads;
   s.textureBytes = s.pages * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE * 4;
   return s;
 }
@@ -601,6 +631,20 @@ void Font::Layout(std::string_view text, const PixelRect& rect, const TextStyle&
       pen += item.r.advance * size;
     }
   }
+  m.Flush();
+}
+
+size_t Font::Warm(std::string_view text, float pixelSize) {
+  Impl& m = *impl_;
+  if (!(pixelSize > 0) || text.empty() || !m.backend) return 0;
+  ++m.useClock;
+  m.Prepare(text);
+  const uint64_t before = m.rasterised;
+  const int bakeIndex = BakeIndex(pixelSize);
+  for (const Impl::Item& item : m.items)
+    if (item.cp != ' ' && item.cp != '\n') m.Glyph(item.r, bakeIndex);
+  m.Flush();
+  return static_cast<size_t>(m.rasterised - before);
 }
 
 std::vector<UiQuad> Font::Layout(std::string_view text, const PixelRect& rect, const TextStyle& style) {

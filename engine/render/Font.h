@@ -24,6 +24,9 @@
 // Sizes are em sizes in pixels. A Font keeps a pointer to the backend its pages live
 // in; the backend must outlive it. Without a backend the font measures and lays out
 // from glyph boxes alone (nothing is rasterised) and its quads name no texture.
+// New glyphs are drawn into a copy of their page in memory (a quarter of the page's
+// texture size) and sent to the texture as one block per changed page at the end of a
+// layout, not one upload per glyph.
 // Not thread-safe: layout reuses scratch buffers; laying out text whose glyphs are
 // all cached allocates nothing.
 #include <cstdint>
@@ -116,6 +119,11 @@ class Font {
   std::vector<UiQuad> Layout(std::string_view text, float pixelSize, const PixelRect& rect,
                              TextAnchor anchor, bool wrap, Color color = {1, 1, 1, 1});
 
+  /// Rasterises the glyphs `text` needs at `pixelSize` now, drawing nothing: a screen
+  /// whose texts were warmed while it loaded draws its first frame from the atlas.
+  /// Returns the number of glyphs rasterised.
+  size_t Warm(std::string_view text, float pixelSize);
+
   /// Width of the widest line and height of the block (first ascent to last descent).
   /// wrapWidth <= 0: no wrapping. Empty text measures (0, 0).
   glm::vec2 Measure(std::string_view text, float pixelSize, float wrapWidth = 0,
@@ -143,6 +151,7 @@ class Font {
     uint64_t rasterised = 0;   // glyphs rasterised so far
     uint64_t evictions = 0;    // pages emptied for reuse so far
     size_t textureBytes = 0;   // bytes of the pages in the backend (RGBA8)
+    uint64_t uploads = 0;      // blocks sent to the pages' textures so far (one per changed page per layout)
   };
   AtlasStats Stats() const;
   /// The number of pages made so far.

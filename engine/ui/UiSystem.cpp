@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -264,6 +265,18 @@ Font::FallbackSource UiSystem::FallbackFaces() {
     }
     return faces;
   };
+}
+
+size_t UiSystem::WarmText(const Text& text) { return WarmText(text, text.text); }
+
+size_t UiSystem::WarmText(const Text& text, std::string_view shown) {
+  if (shown.empty() || text.bestFit) return 0;
+  const Canvas* root = nullptr;
+  for (const Transform* t = &text.transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  const float scale = root ? root->ScaleFactor(screen_) : Canvas::DefaultScaleFactor(screen_);
+  Font* font = FontFor(text.font.Get());
+  return font ? font->Warm(shown, text.fontSize * scale) : 0;
 }
 
 Font* UiSystem::FontFor(FontAsset* font) {

@@ -30,6 +30,7 @@ class FontAsset;
 class Graphic;
 class Joystick;
 class Sprite;
+class Text;
 class UiResources;
 
 class UiSystem final : public RuntimeModule, public RenderOverlay {
@@ -77,8 +78,17 @@ class UiSystem final : public RuntimeModule, public RenderOverlay {
   Font* FontFor(FontAsset* font) override;
   /// DejaVuSans from the asset database (fonts/DejaVuSans), loaded on first use.
   FontAsset* DefaultFont();
-  /// The fonts every UI font falls back on, in order.
-  static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull"};
+  /// Rasterises the glyphs `text` will be drawn with at the window's present size (the
+  /// scale of its root canvas), so that the frame that first shows it rasterises nothing:
+  /// for texts of screens that are still hidden, warmed while a scene loads. Best-fit
+  /// texts are left to their frame (their size depends on their rect). Returns the
+  /// glyphs rasterised.
+  size_t WarmText(const Text& text);
+  /// The same for `shown` drawn as `box` draws its text (before it is set).
+  size_t WarmText(const Text& box, std::string_view shown);
+  /// The fonts every UI font falls back on, in order: Chinese and Japanese, then Hangul
+  /// (Droid Sans Fallback has none).
+  static constexpr const char* kFallbackFonts[] = {"fonts/DroidSansFallbackFull", "fonts/HangulFallback"};
   static Font::FallbackSource FallbackFaces();
 
   /// An immediate-mode label: drawn over every canvas in this frame only (submit it

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "engine/loop/Time.h"
 #include "gui/GuiController.h"
+#include "services/LocalizationController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -34,8 +35,11 @@ void AccumulationHelper::Start() { InitializePercent(); }
 void AccumulationHelper::Show(float percent, bool roundText) {
   percent = ClampPercent(percent);
   if (engine::Text* text = Percents.Get())
-    // Halves go to the even integer (the default rounding mode).
-    text->text = std::to_string(roundText ? static_cast<long>(std::nearbyint(percent)) : static_cast<long>(percent)) + "%";
+    // Halves go to the even integer (the default rounding mode). The sign's place is the
+    // language's ("50 %" in French).
+    LocalizationController::SetText(
+        text, "percent",
+        {std::to_string(roundText ? static_cast<long>(std::nearbyint(percent)) : static_cast<long>(percent))}, "{0}%");
   if (engine::UiImage* fill = FillImage.Get()) fill->fillAmount = percent / 100.f;
 }
 

@@ -10,6 +10,8 @@
 #include "gui/GuiController.h"
 #include "gui/PanelRules.h"
 #include "gui/ScoreController.h"
+#include "services/LocalizationController.h"
+#include "services/LocalizationKeys.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
 
@@ -85,10 +87,10 @@ void GuiController::PrepareWinLoseWindows() {
   switch (config.LoseAdsMechanic) {
     case LoseAdsMechanicType::None: SetShown(SkipOrRevieveGroup, false); break;
     case LoseAdsMechanicType::Skip:
-      if (caption) caption->text = SKIP_BUTTON_TEXT;
+      LocalizationController::SetText(caption, "skip_level", {}, SKIP_BUTTON_TEXT);
       break;
     default:
-      if (caption) caption->text = REVIVE_BUTTON_TEXT;
+      LocalizationController::SetText(caption, "revive", {}, REVIVE_BUTTON_TEXT);
       break;
   }
 }
@@ -136,9 +138,9 @@ void GuiController::ResetProgressionData(int maxProgress) {
 
 void GuiController::ShowCollectedCoins() {
   const GameManager* gm = GameManager::Instance();
-  const std::string line = fmt::format("REWARD: {}", gm ? gm->CurrentCoinsCollected : 0);
-  if (engine::Text* t = RewardText.Get()) t->text = line;
-  if (engine::Text* t = BMRewardText.Get()) t->text = line;
+  const std::string coins = std::to_string(gm ? gm->CurrentCoinsCollected : 0);
+  for (engine::Text* t : {RewardText.Get(), BMRewardText.Get()})
+    LocalizationController::SetText(t, LocalizationKeys::REWARD_TEXT_FORMAT, {coins}, REWARD_TEXT_FORMAT);
 }
 
 engine::Routine GuiController::WinRoutine() {

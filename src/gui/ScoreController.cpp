@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "gui/ScoreIncreaseEffectController.h"
 #include "level/PlayerController.h"
+#include "services/LocalizationController.h"
+#include "services/LocalizationKeys.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -19,6 +21,13 @@ namespace {
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
   if (engine::Text* t = text.Get()) t->text = std::move(value);
+}
+
+// Texts with words go through the canvas's LocalizationController, in the player's
+// language and again after a switch of language; `english` is what shows without a table.
+void SetLocalized(const engine::Ref<engine::Text>& text, std::string_view key, std::string_view english,
+                  std::vector<std::string> args = {}) {
+  LocalizationController::SetText(text.Get(), key, std::move(args), english);
 }
 
 void SetScoreObjectActive(engine::GameObject* go, bool active) {
@@ -44,6 +53,7 @@ void ScoreController::Describe(engine::TypeBuilder<ScoreController>& t) {
   t.Field("PraiseEffectEnabled", &S::PraiseEffectEnabled);
   t.Field("ScoreInSecForPraise", &S::ScoreInSecForPraise);
   t.Field("PraisePhrases", &S::PraisePhrases);
+  t.Field("PraisePhraseKeys", &S::PraisePhraseKeys);
   t.Field("ScoreEffectEnabled", &S::ScoreEffectEnabled);
   t.Field("ScoreEffectRoots", &S::ScoreEffectRoots);
   t.Field("ScoreEffect", &S::ScoreEffect);
@@ -154,7 +164,7 @@ void ScoreController::InitializePlayerProgressionData(int maxProgressValue) {
 void ScoreController::ResetProgress(int maxProgressValue) {
   const GameManager* gm = GameManager::Instance();
   const int level = gm ? gm->CurrentLevel : 1;
-  SetText(AdditionalCurLevel, fmt::format("LEVEL {}", level));
+  SetLocalized(AdditionalCurLevel, LocalizationKeys::LEVEL, LEVEL_FORMAT, {std::to_string(level)});
   switch (Indicator()) {
     case ProgressTypeEnum::ProgressBar:
       SetText(CurLevel, std::to_string(level));
@@ -162,7 +172,7 @@ void ScoreController::ResetProgress(int maxProgressValue) {
       if (engine::Slider* bar = Progress.Get()) bar->SetValue(0);
       break;
     case ProgressTypeEnum::Semaphore: {
-      SetText(CurLevel2, fmt::format("LEVEL {}", level));
+      SetLocalized(CurLevel2, LocalizationKeys::LEVEL, LEVEL_FORMAT, {std::to_string(level)});
       for (auto& passed : ProgressPointsPassed)
         if (engine::GameObject* mark = passed.Get())
           if (engine::Transform* point = mark->transform().parent()) SetScoreObjectActive(&point->gameObject(), false);
@@ -254,7 +264,8 @@ void ScoreController::PraisePlayer() {
   if (!animator || !InState(animator, PRAISE_IDLE_STATE)) return;
   if (PraisePhrases.empty()) return;  // nothing to say
   const int n = static_cast<int>(PraisePhrases.size());
-  SetText(PraiseText, PraisePhrases[static_cast<size_t>(engine::Random::Current().Range(0, n))]);
+  const size_t i = static_cast<size_t>(engine::Random::Current().Range(0, n));
+  SetLocalized(PraiseText, i < PraisePhraseKeys.size() ? PraisePhraseKeys[i] : std::string(), PraisePhrases[i]);
   animator->Play(PRAISE_SHOW_STATE);
 }
 
@@ -293,16 +304,20 @@ void ScoreController::ShowHideAdditionalInfo(bool show) {
 
 void ScoreController::ShowBestScore() {
   const GameManager* gm = GameManager::Instance();
-  SetText(BestScore, fmt::format("BEST: {}", gm ? gm->BestScore : 0));
+  SetLocalized(BestScore, LocalizationKeys::BEST_SCORE_FORMAT, BEST_SCORE_FORMAT,
+               {std::to_string(gm ? gm->BestScore : 0)});
 }
 
-void ScoreController::ShowLevelPassed() { SetText(AdditionalInfo, LEVEL_PASSED_FORMAT); }
+void ScoreController::ShowLevelPassed() {
+  SetLocalized(AdditionalInfo, LocalizationKeys::LEVEL_PASSED_FORMAT, LEVEL_PASSED_FORMAT);
+}
 
 void ScoreController::ShowPercentCompleted() {
   if (Indicator() == ProgressTypeEnum::None) return;
   const engine::Slider* bar = Progress.Get();
   const float value = bar ? std::clamp(bar->value(), 0.f, 1.f) : 0.f;
-  SetText(AdditionalInfo, fmt::format("{}% COMPLETED", static_cast<int>(std::lround(value * 100.f))));
+  SetLocalized(AdditionalInfo, LocalizationKeys::LEVEL_PERCENT_FORMAT, LEVEL_PERCENT_FORMAT,
+               {std::to_string(std::lround(value * 100.f))});
 }
 
 void ScoreController::SetMaxProgress() {

@@ -65,12 +65,16 @@ class ScoreController : public engine::Behaviour {
   void ShowHideAdditionalInfo(bool show);
   void SetMaxProgress();
   /// A random phrase of PraisePhrases, only while no phrase is showing. No phrases, no praise.
+  /// Phrase i is shown in the player's language under PraisePhraseKeys[i] when the
+  /// table has that key.
   void PraisePlayer();
 
   // ---- Editor-set ------------------------------------------------------------------
   bool PraiseEffectEnabled = true;  // = true
   int ScoreInSecForPraise = 10;     // = 10 score within one praise window
   std::vector<std::string> PraisePhrases{"AMAZING!", "PERFECT!", "GREAT!"};
+  /// The phrases' localization keys, in the same order (a missing one: the phrase as written).
+  std::vector<std::string> PraisePhraseKeys{"praise_amazing", "praise_perfect", "praise_great"};
   bool ScoreEffectEnabled = false;  // = false
   /// Parents of the "+N" texts; one is drawn at random each time. Empty: no "+N" texts.
   std::vector<engine::Ref<engine::GameObject>> ScoreEffectRoots;

@@ -9,6 +9,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "services/LocalizationController.h"
 #include "services/VantorAbTestManager.h"
 #include "services/VantorSettings.h"
 
@@ -33,7 +34,7 @@ void VANTOR_DEV_CANVAS::Initialize_GUIAction() {
   if (engine::Text* t = _currentLevel.Get()) {
     const int level = GameManager::InstanceExist() ? GameManager::Instance()->CurrentLevel
                                                    : engine::PlayerPrefs::GetInt("clevel", 1);
-    t->text = "Level " + std::to_string(level);
+    LocalizationController::SetText(t, "dev_level", {std::to_string(level)}, "Level {0}");
   }
   engine::Dropdown* dropdown = _dropdownCohorts.Get();
   if (!dropdown) return;

@@ -1,5 +1,7 @@
 #include "services/VantorLocalization.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +21,8 @@ struct LocalizationState {
   bool Initialized = false;
   int attempts = 0;  // loads tried this run
   std::string path;
+  std::string language;  // switched to; empty: the device language
+  unsigned revision = 0;
 };
 
 // Start-up and one retry: enough to survive a transient failure, few enough not to flood.
@@ -30,6 +34,26 @@ const engine::TextAsset* Resource(const std::string& path) {
   engine::Runtime& rt = engine::Runtime::Current();
   if (!rt.HasAssets() || !rt.Assets().Exists(path)) return nullptr;
   return rt.Assets().LoadText(path);
+}
+
+using LocalizationTable = std::map<std::string, std::string, std::less<>>;
+
+// Adds the members of a JSON object to `table`; false (nothing added) when the content is
+// not one.
+bool ParseLocalizationTable(LocalizationTable& table, std::string_view content, std::string_view path) {
+  nlohmann::json node = nlohmann::json::parse(content, nullptr, false, true);
+  if (node.is_discarded() || !node.is_object()) return false;
+  for (auto& [key, value] : node.items()) {
+    if (value.is_string()) {
+      table[key] = value.get<std::string>();
+    } else if (value.is_number() || value.is_boolean()) {
+      table[key] = value.dump();
+    } else {
+      engine::Log::Warning("Localization " + std::string(path) + ": \"" + key + "\" is not a text (" +
+                           value.type_name() + "); skipped");
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,21 +90,11 @@ void VantorLocalization::LoadLocalization(const std::string& path, Callback call
 }
 
 bool VantorLocalization::ParseContent(const Callback& callback, std::string_view content, std::string_view path) {
-  nlohmann::json node = nlohmann::json::parse(content, nullptr, false, true);
-  if (node.is_discarded() || !node.is_object()) return false;
   LocalizationState& s = LocalizationStatics();
-  for (auto& [key, value] : node.items()) {
-    if (value.is_string()) {
-      s._localizationDict[key] = value.get<std::string>();
-    } else if (value.is_number() || value.is_boolean()) {
-      s._localizationDict[key] = value.dump();
-    } else {
-      engine::Log::Warning("Localization " + std::string(path) + ": \"" + key + "\" is not a text (" +
-                           value.type_name() + "); skipped");
-    }
-  }
+  if (!ParseLocalizationTable(s._localizationDict, content, path)) return false;
   s.Initialized = true;
   s.path = std::string(path);
+  ++s.revision;
   if (callback) callback(GetCurrentSystemLang());
   return true;
 }
@@ -101,6 +115,35 @@ std::optional<std::string> VantorLocalization::GetLocalizationText(std::string_v
 
 bool VantorLocalization::Initialized() { return LocalizationStatics().Initialized; }
 std::string VantorLocalization::LoadedPath() { return LocalizationStatics().path; }
+unsigned VantorLocalization::Revision() { return LocalizationStatics().revision; }
+
+std::string VantorLocalization::CurrentLanguage() {
+  const LocalizationState& s = LocalizationStatics();
+  return s.language.empty() ? GetCurrentSystemLang() : s.language;
+}
+
+bool VantorLocalization::SwitchLanguage(std::string_view language) {
+  LocalizationState& s = LocalizationStatics();
+  const std::string path = GetPathToLocalization(language);
+  // Parsed aside first: a broken table must not take the shown texts with it.
+  LocalizationTable table;
+  // A language is a name of letters: anything else never becomes part of a resource path.
+  const bool name = !language.empty() && language.size() <= 32 &&
+                    std::all_of(language.begin(), language.end(),
+                                [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+  const engine::TextAsset* text = name ? Resource(path) : nullptr;
+  if (text && ParseLocalizationTable(table, text->text, path) && !table.empty()) {
+    s._localizationDict = std::move(table);
+    s.Initialized = true;
+    s.path = path;
+    s.language = std::string(language);
+    ++s.revision;
+    return true;
+  }
+  engine::Log::Warning("Localization: no loadable table " + path + " for the language \"" + std::string(language) +
+                       "\"; the texts stay in " + CurrentLanguage());
+  return false;
+}
 
 std::string VantorLocalization::Format(std::string_view pattern, const std::vector<std::string>& args) {
   std::string out;

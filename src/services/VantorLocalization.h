@@ -37,6 +37,16 @@ class VantorLocalization {
   /// The resource the table was read from; empty while none.
   static std::string LoadedPath();
 
+  /// Replaces the table with `language`'s own ("Russian", "japanese"), for a player who
+  /// wants another language than the device's. A language without a table that loads
+  /// is refused with a warning and the texts stay as they are. Every
+  /// LocalizationController shows its texts again in the new language.
+  static bool SwitchLanguage(std::string_view language);
+  /// The language the texts are in: the last switched to, else the device language.
+  static std::string CurrentLanguage();
+  /// Grows by one whenever a table is loaded: texts laid out before are stale.
+  static unsigned Revision();
+
   /// `pattern` with {0}, {1}, ... replaced by `args` (a ":..." format part is
   /// ignored; "{{" and "}}" are braces). A marker without an argument, or one that is
   /// not a marker, stays as it is written: texts come from data and never break the

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -110,14 +111,21 @@ TEST(KilledRunTest, ProgressSurvivesKillsAtRandomMoments) {
   std::mt19937 random(20240611u);
   std::uniform_int_distribution<int> aliveMs(150, 1200);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   constexpr int kKills = 15;
   Saved last;
   int kills = 0;
+  int longRunMs = 2000;
+  bool needProgress = false;
   for (; kills < kKills && std::chrono::steady_clock::now() < deadline; ++kills) {
     const pid_t pid = Launch(data);
     ASSERT_GT(pid, 0) << "could not start " << PALVO_BINARY;
-    std::this_thread::sleep_for(std::chrono::milliseconds(aliveMs(random)));
+    // Every fifth run lives longer, and longer again while it makes no progress, so a
+    // slow machine (sanitizer build, two busy cores) still gets past start-up between
+    // kills instead of dying there every time. (The running game holds the store, so its
+    // progress can only be read after the kill.)
+    const bool longRun = kills % 5 == 4 || needProgress;
+    std::this_thread::sleep_for(std::chrono::milliseconds(longRun ? longRunMs : aliveMs(random)));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -129,10 +137,14 @@ TEST(KilledRunTest, ProgressSurvivesKillsAtRandomMoments) {
     ASSERT_TRUE(now.has_value()) << "after kill " << kills + 1 << " the store does not open: " << why;
     EXPECT_GE(now->level, last.level) << "the level went back after kill " << kills + 1;
     EXPECT_GE(now->coins, last.coins) << "banked coins went down after kill " << kills + 1;
+    if (longRun) {
+      needProgress = now->level <= last.level;
+      if (needProgress) longRunMs = std::min(longRunMs * 2, 16000);
+    }
     last = *now;
   }
   std::printf("after %d kills: clevel=%d coins=%d\n", kills, last.level, last.coins);
-  EXPECT_EQ(kills, kKills) << "only " << kills << " kills fitted in 60 s";
+  EXPECT_EQ(kills, kKills) << "only " << kills << " kills fitted in 120 s";
   EXPECT_GT(last.level, 1) << "the runs made no progress between kills, so nothing was tested";
   fs::remove_all(data);
 }

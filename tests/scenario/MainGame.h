@@ -62,6 +62,8 @@ class MainGame {
     o.dataDir = dataDir_;
     o.seed = 11;
     t.emplace(o);
+    // The texts the tests read are the English ones, whatever the machine's locale.
+    t->rt.GetApplication().SetLanguageOverride("English");
     // What the program installs for a headless run: null audio and rendering.
     engine::InstallPhysics(t->rt);
     engine::InstallAudio(t->rt, /*headless=*/true);

@@ -265,3 +265,38 @@ TEST_F(FontTest, TruncatedFontIsRefusedBeforeTheRasteriserReadsPastIt) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// New glyphs reach the atlas texture as one block per changed page and text, not one
+// upload each; a warmed text draws later without rasterising or uploading anything.
+TEST(FontUploadTest, ATextsNewGlyphsGoUpInOneBlockAndAWarmedTextDrawsFromTheAtlas) {
+  Log log;
+  Log::SetCurrent(&log);
+  NullRenderBackend backend;
+  auto font = Font::Load(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf", &backend);
+  ASSERT_TRUE(font);
+  size_t uploads = backend.TextureUpdates();
+  font->Layout("ABCDEFGH", 30, {0, 0, 400, 100}, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(font->Stats().rasterised, 8u);
+  EXPECT_EQ(backend.TextureUpdates() - uploads, 1u) << "eight glyphs, one page: one block";
+  EXPECT_EQ(font->Stats().uploads, 1u);
+
+  uploads = backend.TextureUpdates();
+  EXPECT_EQ(font->Warm("WXYZ W", 30), 4u);
+  EXPECT_EQ(backend.TextureUpdates() - uploads, 1u);
+  uploads = backend.TextureUpdates();
+  auto quads = font->Layout("ZYXW", 31, {0, 0, 400, 100}, TextAnchor::UpperLeft, false);  // the same bucket
+  EXPECT_EQ(quads.size(), 4u);
+  EXPECT_EQ(font->Stats().rasterised, 12u);
+  EXPECT_EQ(backend.TextureUpdates(), uploads);
+
+  auto layoutOnly = Font::Load(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf");
+  EXPECT_EQ(layoutOnly->Warm("ABC", 30), 0u) << "nothing to rasterise into without a renderer";
+  font.reset();
+  Log::SetCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -128,14 +128,15 @@ TEST(ShippedUiAssets, EverySpriteAndFontLoads) {
   EXPECT_GE(sprites, 14);
   EXPECT_EQ(db.Load<Sprite>("sprites/button")->border, glm::vec4(36, 36, 36, 40));
   ASSERT_NE(db.Load<FontAsset>("fonts/DejaVuSans"), nullptr);
-  // The CJK font has no Latin of its own: it loads as a fallback, and every UI font
-  // draws Chinese and Japanese through it (it has no Hangul).
+  // The CJK fonts have no Latin of their own: they load as fallbacks, and every UI font
+  // draws Chinese and Japanese through the first and Hangul through the second.
   ASSERT_NE(db.Load<FontAsset>("fonts/DroidSansFallbackFull"), nullptr);
+  ASSERT_NE(db.Load<FontAsset>("fonts/HangulFallback"), nullptr);
   UiSystem* ui = t.rt.GetModule<UiSystem>();
   ASSERT_NE(ui, nullptr);
   Font* font = ui->FontFor(nullptr);
   ASSERT_NE(font, nullptr);
-  for (uint32_t cp : {0x65E5u, 0x30C8u, 0x9AD4u, 0x416u}) EXPECT_TRUE(font->HasGlyph(cp)) << std::hex << cp;
+  for (uint32_t cp : {0x65E5u, 0x30C8u, 0x9AD4u, 0x416u, 0xD55Cu, 0xAE00u}) EXPECT_TRUE(font->HasGlyph(cp)) << std::hex << cp;
   EXPECT_TRUE(db.Errors().empty()) << db.Errors().front().ToString();
 }
 

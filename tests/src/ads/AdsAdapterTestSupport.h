@@ -1,8 +1,12 @@
 #pragma once
 // Shared by the provider adapters' tests: a run on a fresh data directory with a live
-// scene, the facade bound to one provider, and every ad event written down.
+// scene, the facade bound to one provider, and every ad event written down; with
+// AdapterRun<Manager>, that provider's adapter over its simulated SDK, and the rewarded
+// outcomes every adapter must give the same way.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,7 @@ class AdsAdapterRun {
     Ads::SimAdScript script;
     int rewards;
     std::vector<SeenAd> events;  // after the availability event
+    int dismissals = 0;          // calls of the show's dismissal callback, where the adapter gets it
   };
   static std::vector<Outcome> RewardedOutcomes(Ads::AdsPlacement p) {
     using Ads::AdsStatus;
@@ -58,10 +63,26 @@ class AdsAdapterRun {
         {"watched", watched, 1,
          {{"started", AdsType::rewarded, p, AdsStatus::start}, {"watched", AdsType::rewarded, p, AdsStatus::watched}}},
         {"canceled", canceled, 0,
-         {{"started", AdsType::rewarded, p, AdsStatus::start}, {"watched", AdsType::rewarded, p, AdsStatus::canceled}}},
+         {{"started", AdsType::rewarded, p, AdsStatus::start}, {"watched", AdsType::rewarded, p, AdsStatus::canceled}},
+         1},
         {"no fill", noFill, 0, {{"started", AdsType::rewarded, p, AdsStatus::fail}}},
         {"show failure", showFails, 0, {{"started", AdsType::rewarded, p, AdsStatus::fail}}},
     };
+  }
+
+  /// Shows a rewarded ad at `p` (loaded or not) and checks what `c` says comes of it. The
+  /// facade hands the dismissal callback only to the adapters that take one
+  /// (`takesDismissal`, AppLovin MAX); with the others it is never called.
+  void ExpectRewardedOutcome(const Outcome& c, Ads::AdsPlacement p, bool takesDismissal = false) {
+    seen.clear();
+    int rewards = 0, dismissals = 0;
+    Ads::VantorAdsManager::ShowRewarded([&] { ++rewards; }, p, [&] { ++dismissals; });
+    t.Seconds(3);  // plays and closes
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().event, "availability");
+    EXPECT_EQ(std::vector<SeenAd>(seen.begin() + 1, seen.end()), c.events);
+    EXPECT_EQ(rewards, c.rewards);
+    EXPECT_EQ(dismissals, takesDismissal ? c.dismissals : 0);
   }
 
   size_t CountLogged(std::string_view fragment) {
@@ -73,6 +94,21 @@ class AdsAdapterRun {
   TempDir dir;
   TestRuntime t;
   std::vector<SeenAd> seen;
+};
+
+/// A run with `Manager`'s adapter (AppLovinMaxManager, IronSourceAdsManager,
+/// MopubAdsManager) installed over the simulated SDK of `sdkName`, not started yet:
+/// `script` sets the SDK's ads first, as a start-up load takes the first one.
+template <class Manager>
+struct AdapterRun : AdsAdapterRun {
+  AdapterRun(const std::string& tag, Ads::AdsProvider provider, const char* sdkName,
+             const std::function<void(Ads::SimulatedMediationSdk&)>& script = {})
+      : AdsAdapterRun(tag, provider), sdk(Ads::SimulatedSdkFor(t.rt, sdkName)) {
+    if (script) script(*sdk);
+    Manager::BindSdk(sdk);
+    Ads::VantorAdsManager::SetAdapter(provider, Manager::MakeAdapter());
+  }
+  std::shared_ptr<Ads::SimulatedMediationSdk> sdk;
 };
 
 }  // namespace palvo_test

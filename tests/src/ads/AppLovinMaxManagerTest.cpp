@@ -11,17 +11,14 @@ using palvo_test::SeenAd;
 
 // One run with the adapter started over its simulated SDK.
 struct AppLovinRun {
-  AppLovinRun() : run("applovin", AdsProvider::ApplovinMax) {
-    sdk = SimulatedSdkFor(run.t.rt, "AppLovin MAX");
-    AppLovinMaxManager::BindSdk(sdk);
-    VantorAdsManager::SetAdapter(AdsProvider::ApplovinMax, AppLovinMaxManager::MakeAdapter());
+  AppLovinRun() {
     ApplovinMaxSettings settings;
     settings.SDKKey = "test-key";
     settings.RewardedAdUnitID = "rewarded-unit";
     AppLovinMaxManager::InitializeService(settings);
   }
-  palvo_test::AdsAdapterRun run;
-  std::shared_ptr<SimulatedMediationSdk> sdk;
+  palvo_test::AdapterRun<AppLovinMaxManager> run{"applovin", AdsProvider::ApplovinMax, "AppLovin MAX"};
+  std::shared_ptr<SimulatedMediationSdk>& sdk = run.sdk;
 };
 
 class AppLovinMaxManagerTest : public testing::Test, protected AppLovinRun {};
@@ -30,20 +27,10 @@ TEST(AppLovinMaxManagerOutcomesTest, EachRewardedOutcomeRaisesItsEventsAndReward
   for (const auto& c : palvo_test::AdsAdapterRun::RewardedOutcomes(AdsPlacement::coins)) {
     SCOPED_TRACE(c.name);
     AppLovinRun r;
-    auto& sdk = r.sdk;
-    auto& run = r.run;
-    sdk->Script(SimAdFormat::Rewarded, c.script);
+    r.sdk->Script(SimAdFormat::Rewarded, c.script);
     AppLovinMaxManager::LoadRewardedAd();
-    run.t.Seconds(1);  // loaded (or not)
-    run.seen.clear();
-    int rewards = 0, dismissals = 0;
-    VantorAdsManager::ShowRewarded([&] { ++rewards; }, AdsPlacement::coins, [&] { ++dismissals; });
-    run.t.Seconds(3);  // plays and closes
-    ASSERT_FALSE(run.seen.empty());
-    EXPECT_EQ(run.seen.front().event, "availability");
-    EXPECT_EQ(std::vector<SeenAd>(run.seen.begin() + 1, run.seen.end()), c.events);
-    EXPECT_EQ(rewards, c.rewards);
-    EXPECT_EQ(dismissals, c.name == std::string("canceled") ? 1 : 0);
+    r.run.t.Seconds(1);  // loaded (or not)
+    r.run.ExpectRewardedOutcome(c, AdsPlacement::coins, /*takesDismissal=*/true);
     EXPECT_FALSE(AppLovinMaxManager::WaitingForRewardedShown());
   }
 }

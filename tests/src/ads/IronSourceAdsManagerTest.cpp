@@ -10,38 +10,23 @@ namespace {
 using namespace Vantor::AppSDK::Services::Ads;
 using palvo_test::SeenAd;
 
+// One run with the adapter started (retry intervals `retry`) after `script` set the SDK's ads.
 struct IronSourceRun {
-  explicit IronSourceRun(float retry = 0, std::function<void(SimulatedMediationSdk&)> script = {})
-      : run("ironsource", AdsProvider::IronSource) {
-    sdk = SimulatedSdkFor(run.t.rt, "ironSource");
-    if (script) script(*sdk);
-    IronSourceAdsManager::BindSdk(sdk);
-    VantorAdsManager::SetAdapter(AdsProvider::IronSource, IronSourceAdsManager::MakeAdapter());
+  explicit IronSourceRun(float retry = 0, const std::function<void(SimulatedMediationSdk&)>& script = {})
+      : run("ironsource", AdsProvider::IronSource, "ironSource", script), sdk(run.sdk) {
     IronSourceAdsManager::InitializeService("app-key", false, retry, retry, true);
   }
-  palvo_test::AdsAdapterRun run;
-  std::shared_ptr<SimulatedMediationSdk> sdk;
+  palvo_test::AdapterRun<IronSourceAdsManager> run;
+  std::shared_ptr<SimulatedMediationSdk>& sdk;
 };
 
 TEST(IronSourceAdsManagerTest, EachRewardedOutcomeRaisesItsEventsAndRewardsOnlyWhenWatched) {
   for (const auto& c : palvo_test::AdsAdapterRun::RewardedOutcomes(AdsPlacement::mult_finish_reward)) {
     SCOPED_TRACE(c.name);
-    // The script must be in place before the start-up load takes the first ad.
-    palvo_test::AdsAdapterRun run("ironsource", AdsProvider::IronSource);
-    auto sdk = SimulatedSdkFor(run.t.rt, "ironSource");
-    sdk->Script(SimAdFormat::Rewarded, c.script);
-    IronSourceAdsManager::BindSdk(sdk);
-    VantorAdsManager::SetAdapter(AdsProvider::IronSource, IronSourceAdsManager::MakeAdapter());
-    IronSourceAdsManager::InitializeService("app-key", false, 0, 0, true);
-    run.t.Seconds(1);
+    IronSourceRun r(0, [&](SimulatedMediationSdk& sdk) { sdk.Script(SimAdFormat::Rewarded, c.script); });
+    r.run.t.Seconds(1);
     EXPECT_EQ(VantorAdsManager::RewardedAdsIsAvailable(), c.script.load == SimLoad::Fill);
-    run.seen.clear();
-    int rewards = 0;
-    VantorAdsManager::ShowRewarded([&] { ++rewards; }, AdsPlacement::mult_finish_reward);
-    run.t.Seconds(3);
-    ASSERT_FALSE(run.seen.empty());
-    EXPECT_EQ(std::vector<SeenAd>(run.seen.begin() + 1, run.seen.end()), c.events);
-    EXPECT_EQ(rewards, c.rewards);
+    r.run.ExpectRewardedOutcome(c, AdsPlacement::mult_finish_reward);
     EXPECT_FALSE(IronSourceAdsManager::WaitingForRewardedShown());
   }
 }
@@ -73,10 +58,8 @@ TEST(IronSourceAdsManagerTest, ABannerRetryAfterTheBannerPartFailedForGoodLoadsN
 }
 
 TEST(IronSourceAdsManagerTest, PauseReachesTheSdkOnlyOnceItIsInitializedAndNoAdsStopsLoads) {
-  palvo_test::AdsAdapterRun run("ironsource_pause", AdsProvider::IronSource);
-  auto sdk = SimulatedSdkFor(run.t.rt, "ironSource");
-  IronSourceAdsManager::BindSdk(sdk);
-  VantorAdsManager::SetAdapter(AdsProvider::IronSource, IronSourceAdsManager::MakeAdapter());
+  palvo_test::AdapterRun<IronSourceAdsManager> run("ironsource_pause", AdsProvider::IronSource, "ironSource");
+  auto& sdk = run.sdk;
   run.t.rt.SendApplicationPause(true);
   VantorAdsManager::HandleApplicationPause(true);
   EXPECT_FALSE(sdk->Paused()) << "not started yet";

@@ -9,9 +9,7 @@ using namespace Vantor::AppSDK::Services::Ads;
 using palvo_test::SeenAd;
 
 TEST(MopubAdsManagerTest, WithoutTheSceneSingletonTheFacadeAnswersNoAdAndWarnsOnce) {
-  palvo_test::AdsAdapterRun run("mopub_missing", AdsProvider::MoPub);
-  MopubAdsManager::BindSdk(SimulatedSdkFor(run.t.rt, "MoPub"));
-  VantorAdsManager::SetAdapter(AdsProvider::MoPub, MopubAdsManager::MakeAdapter());
+  palvo_test::AdapterRun<MopubAdsManager> run("mopub_missing", AdsProvider::MoPub, "MoPub");
   int rewards = 0;
   EXPECT_FALSE(VantorAdsManager::RewardedAdsIsAvailable());
   VantorAdsManager::ShowRewarded([&] { ++rewards; }, AdsPlacement::coins);
@@ -25,11 +23,8 @@ TEST(MopubAdsManagerTest, WithoutTheSceneSingletonTheFacadeAnswersNoAdAndWarnsOn
 TEST(MopubAdsManagerTest, ReadyStatesFollowTheSdkAndEachOutcomeRewardsOnlyWhenWatched) {
   for (const auto& c : palvo_test::AdsAdapterRun::RewardedOutcomes(AdsPlacement::ads_chests)) {
     SCOPED_TRACE(c.name);
-    palvo_test::AdsAdapterRun run("mopub", AdsProvider::MoPub);
-    auto sdk = SimulatedSdkFor(run.t.rt, "MoPub");
-    sdk->Script(SimAdFormat::Rewarded, c.script);
-    MopubAdsManager::BindSdk(sdk);
-    VantorAdsManager::SetAdapter(AdsProvider::MoPub, MopubAdsManager::MakeAdapter());
+    palvo_test::AdapterRun<MopubAdsManager> run(
+        "mopub", AdsProvider::MoPub, "MoPub", [&](SimulatedMediationSdk& sdk) { sdk.Script(SimAdFormat::Rewarded, c.script); });
     auto* manager = run.t.rt.CreateGameObject("Mopub")->AddComponent<MopubAdsManager>();
     manager->RewardedAdUnitsAndroid = {"unit"};
     run.t.Seconds(1);
@@ -40,13 +35,7 @@ TEST(MopubAdsManagerTest, ReadyStatesFollowTheSdkAndEachOutcomeRewardsOnlyWhenWa
       manager->RewardedReady = true;  // as the field allows: the facade follows it
       EXPECT_EQ(VantorAdsManager::RewardedAdsAvailability(), AdsStatus::success);
     }
-    run.seen.clear();
-    int rewards = 0;
-    VantorAdsManager::ShowRewarded([&] { ++rewards; }, AdsPlacement::ads_chests);
-    run.t.Seconds(3);
-    ASSERT_FALSE(run.seen.empty());
-    EXPECT_EQ(std::vector<SeenAd>(run.seen.begin() + 1, run.seen.end()), c.events);
-    EXPECT_EQ(rewards, c.rewards);
+    run.ExpectRewardedOutcome(c, AdsPlacement::ads_chests);
   }
 }
 

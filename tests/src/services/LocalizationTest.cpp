@@ -6,8 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/render/FontAsset.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "services/LocalizationController.h"
 #include "services/VantorLocalization.h"
 #include "src/services/ServicesTestSupport.h"
@@ -180,6 +184,121 @@ TEST(ShippedLocalizationTest, EveryLanguageFileIsValidAndCompleteAgainstEnglish)
     for (auto it = std::sregex_iterator(text.begin(), text.end(), used); it != std::sregex_iterator(); ++it)
       EXPECT_TRUE(keys.count((*it)[1].str())) << entry.path() << " uses " << (*it)[1].str();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Vantor::Casual::SDK;
+
+// A switch of language shows the fixed and the run-time texts again in the new one; a
+// language without a table changes nothing.
+TEST_F(LocalizationTest, SwitchingTheLanguageShowsEveryTextAgainInTheNewOne) {
+  Files({{"localization_english.json", R"({"tap": "TAP", "best": "BEST: {0}", "gone": "ENGLISH ONLY"})"},
+         {"localization_russian.json", R"({"tap": "ЖМИ", "best": "РЕКОРД: {0}"})"},
+         {"localization_german.json", "{ broken"}});
+  Start("English");
+  t->rt.CreateScene("ui", true);
+  engine::GameObject* canvas = t->rt.CreateGameObject("Canvas");
+  auto make = [&](const char* name, engine::GameObject* parent) {
+    engine::GameObject* child = t->rt.CreateGameObject(name);
+    child->transform().SetParent(&parent->transform());
+    auto* box = child->AddComponent<engine::Text>();
+    box->text = std::string("editor ") + name;
+    return box;
+  };
+  engine::Text* tap = make("tap", canvas);
+  engine::Text* gone = make("gone", canvas);
+  engine::GameObject* panel = t->rt.CreateGameObject("Panel");
+  panel->transform().SetParent(&canvas->transform());
+  engine::Text* best = make("best", panel);  // deeper down: the canvas's controller takes it
+  engine::Text* unknownKey = make("unknown", panel);
+  auto* controller = canvas->AddComponent<LocalizationController>();
+  controller->LocalizationUiEntities = {{"tap", engine::Ref<engine::Text>(tap)},
+                                        {"gone", engine::Ref<engine::Text>(gone)}};
+  t->Frames(1);
+  LocalizationController::SetText(best, "best", {"7"}, "BEST: {0}");
+  LocalizationController::SetText(unknownKey, "no_such_key", {"3"}, "{0} LEFT");
+  EXPECT_EQ(tap->text, "TAP");
+  EXPECT_EQ(gone->text, "ENGLISH ONLY");
+  EXPECT_EQ(best->text, "BEST: 7");
+  EXPECT_EQ(unknownKey->text, "3 LEFT");
+
+  EXPECT_TRUE(controller->SwitchLanguage("Russian"));
+  EXPECT_EQ(VantorLocalization::CurrentLanguage(), "Russian");
+  t->Frames(1);
+  EXPECT_EQ(tap->text, "ЖМИ");
+  EXPECT_EQ(gone->text, "editor gone") << "a key the language lacks: the editor's text, not the old language's";
+  EXPECT_EQ(best->text, "РЕКОРД: 7");
+  EXPECT_EQ(unknownKey->text, "3 LEFT");
+  LocalizationController::SetText(best, "best", {"9"}, "BEST: {0}");
+  EXPECT_EQ(best->text, "РЕКОРД: 9") << "a later value, in the language now shown";
+
+  for (const char* refused : {"German", "Klingon", "../english", ""}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(VantorLocalization::SwitchLanguage(refused));
+    t->Frames(1);
+    EXPECT_EQ(tap->text, "ЖМИ");
+    EXPECT_EQ(best->text, "РЕКОРД: 9");
+    EXPECT_EQ(VantorLocalization::CurrentLanguage(), "Russian");
+  }
+  EXPECT_TRUE(t->Logged(LogLevel::Warning, "no loadable table localization_german"));
+
+  EXPECT_TRUE(VantorLocalization::SwitchLanguage("english"));
+  t->Frames(1);
+  EXPECT_EQ(tap->text, "TAP");
+  EXPECT_EQ(gone->text, "ENGLISH ONLY");
+  EXPECT_EQ(best->text, "BEST: 9");
+
+  // A box under no controller is set once, in the language of the moment.
+  engine::GameObject* lone = t->rt.CreateGameObject("Lone");
+  auto* loneBox = lone->AddComponent<engine::Text>();
+  LocalizationController::SetText(loneBox, "best", {"1"}, "BEST: {0}");
+  EXPECT_EQ(loneBox->text, "BEST: 1");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint32_t> CodePoints(const std::string& s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+// Every character of every shipped table draws in the interface's fonts, through their
+// fallbacks (Chinese and Japanese from Droid Sans Fallback, Hangul from its own subset):
+// no missing-glyph boxes in any language.
+TEST(ShippedLocalizationTest, EveryCharacterOfEveryLanguageHasAGlyph) {
+  namespace fs = std::filesystem;
+  palvo_test::TempDir data{"glyphs"};
+  palvo_test::TestRuntime t(palvo_test::OnData(data.path(), PALVO_ASSETS_DIR));
+  engine::UiSystem& ui = engine::InstallUi(t.rt);
+  std::vector<engine::Font*> fonts{ui.FontFor(nullptr),
+                                   ui.FontFor(t.rt.Assets().Load<engine::FontAsset>("fonts/DejaVuSans-Bold"))};
+  for (engine::Font* font : fonts) ASSERT_NE(font, nullptr);
+  bool korean = false;
+  for (const auto& entry : fs::directory_iterator(fs::path(PALVO_ASSETS_DIR) / "localization")) {
+    const std::string name = entry.path().stem().string();
+    korean |= name == "localization_korean";
+    const nlohmann::json table = nlohmann::json::parse(std::ifstream(entry.path()), nullptr, false, true);
+    ASSERT_TRUE(table.is_object()) << name;
+    for (auto& [key, value] : table.items())
+      for (uint32_t cp : CodePoints(value.get<std::string>()))
+        for (engine::Font* font : fonts)
+          EXPECT_TRUE(cp == ' ' || font->HasGlyph(cp)) << name << " " << key << ": U+" << std::hex << cp;
+  }
+  EXPECT_TRUE(korean) << "Korean is shipped";
 }
 
 }  // namespace
