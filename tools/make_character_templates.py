@@ -222,14 +222,4 @@ open("assets/templates/player/SkinPreview_10.json", "w").write(
     "// The default skin's model on the skins window's preview stage (written by\n"
     "// tools/make_character_templates.py): the player's rig and look, idling.\n" + dumps(preview) + "\n")
 
-
-# Skins won through the accumulation bar: the default character in another suit.
-for index, colour, material in ((40, "green", "@materials/shirt_green"), (41, "blue", "@materials/shirt_blue")):
-    suit = [o for o in mc.material_overrides({"top": material, "bottom": "@materials/trousers", "skin": skin, "face": face})
-            if any(o["path"] == mc.path_of(b[0]) + "/Mesh" for b in mc.BONES if b[6] == "top")]
-    for o in suit:
-        o["fields"] = {"sharedMaterial": material}
-    body = {"root": {"instance": "templates/player/Player_10", "name": "Player_%d" % index, "overrides": suit}}
-    open("assets/templates/player/Player_%d.json" % index, "w").write(
-        "// Skin %d: the default character in a %s suit; won through the accumulation bar\n"
-        "// (written by tools/make_character_templates.py).\n" % (index, colour) + dumps(body) + "\n")
+# The other skins (40 and 41 among them) are written by tools/make_skins.py.

@@ -328,6 +328,9 @@ def build():
     coin_fly = obj("CoinFly", [stretch(), {"type": "CoinFlyEffect", "fields": {
         "coinSprite": "@sprites/coin", "target": "#coinIcon"}}], id="coinFly")
 
+    # Under the coin counter, which stays on while the window is open.
+    skins_window = {"instance": "templates/ui/SkinsWindow", "id": "skinsWindow", "name": "SkinsWindow"}
+
     gui_fields = {
         "_ScoreController": "#scoreView",
         "CoinsCount": "#coinsCount",
@@ -350,6 +353,9 @@ def build():
         "MainScreenAnimator": "#mainAnim", "ScoreAnimator": "#scoreAnim", "SettingsAnimator": "#settingsAnim",
         "ErrorAnimator": "#errorAnim", "RateAppAnimator": "#rateAnim", "Loader": "#loader",
         "GameStartHelper": "#startArea", "NoAdsButton": "#noAdsButton", "SkinsButton": "#skinsButton",
+        # The skins window (tools/make_skins_ui.py writes it).
+        "SkinsAnimator": "#skinsWindow", "CustomizeUiController": "#skinsWindow",
+        "NoAdsFreeGold": "#skinsWindow/Panel/NoAdsFreeGold",
         "RestorePurchaseButton": "#restoreButton", "CoinsEffectController": "#coinFly", "BannersBG": "#bannersBg",
         "WithdrawConsentButton": "#consentButton",
         "NoAdsRevive": "#hintRevive", "NoAdsGetX3MultiplyView": "#hintX3Multiply",
@@ -358,7 +364,7 @@ def build():
     }
     root = obj("GuiCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 20}},
                              {"type": "GuiController", "id": "gui", "fields": gui_fields}],
-               [main, score, currency, banner, settings, rate, error, win, lose,
+               [main, score, skins_window, currency, banner, settings, rate, error, win, lose,
                 summary_block(),
                 coin_fly, loader])
     return {"root": root}

@@ -428,10 +428,16 @@ bool KeyValueStore::Commit(std::string_view key) {
       sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
   }
-  // Autocommit: this one statement is one committed transaction.
+  // Autocommit: this one statement is one committed transaction (or a part of the
+  // open one, which EndTransaction commits).
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+  if (transactionOpen_) {
+    transactionKeys_.emplace_back(key);
+    if (rc != SQLITE_DONE) transactionFailed_ = true;
+    return rc == SQLITE_DONE;
+  }
   if (rc == SQLITE_DONE) {
     if (!unsaved_.empty()) unsaved_.erase(std::string(key));
     PersistentStorage::Changed();
@@ -455,6 +461,35 @@ void KeyValueStore::LogWriteFailure(std::string_view what) {
       "KeyValueStore: could not save {} to '{}' ({}); it is kept for this run and written "
       "again on the next Save",
       what, path_.string(), sqlite3_errmsg(db_)));
+}
+
+void KeyValueStore::BeginTransaction() {
+  if (transactionDepth_++ > 0 || !db_) return;
+  transactionFailed_ = false;
+  transactionKeys_.clear();
+  transactionOpen_ = Exec("BEGIN IMMEDIATE");
+  // Without the transaction each write still commits on its own.
+  if (!transactionOpen_) LogWriteFailure("the start of a transaction");
+}
+
+bool KeyValueStore::EndTransaction() {
+  if (transactionDepth_ == 0) {
+    Log::Error(fmt::format("KeyValueStore: EndTransaction without BeginTransaction on '{}'", path_.string()));
+    return false;
+  }
+  if (--transactionDepth_ > 0 || !transactionOpen_) return unsaved_.empty() || !db_;
+  transactionOpen_ = false;
+  if (!transactionFailed_ && Exec("COMMIT")) {
+    for (const std::string& key : transactionKeys_) unsaved_.erase(key);
+    transactionKeys_.clear();
+    PersistentStorage::Changed();
+    return true;
+  }
+  Exec("ROLLBACK");
+  for (std::string& key : transactionKeys_) unsaved_.insert(std::move(key));
+  transactionKeys_.clear();
+  LogWriteFailure("a transaction (none of its writes is on disk)");
+  return false;
 }
 
 bool KeyValueStore::Save() {

@@ -76,6 +76,16 @@ class KeyValueStore {
   /// earlier. True when nothing is left unsaved.
   bool Save();
 
+  /// Groups the writes up to the matching EndTransaction into one SQLite transaction,
+  /// so a kill or a failure never leaves half of them on disk (paying for something
+  /// and owning it). Reads see each write at once, as always. Transactions nest; only
+  /// the outermost End commits. A failed commit rolls the whole group back on disk,
+  /// keeps the values for this run and leaves them to Save, with a logged error.
+  /// Keep DeleteAll out of transactions: a rollback does not bring the keys back.
+  void BeginTransaction();
+  /// True when the group is on disk (or the store is memory-only).
+  bool EndTransaction();
+
   /// The file the store was asked to use (also when it fell back to memory).
   const std::filesystem::path& Path() const { return path_; }
   /// False when the store could not use its file and keeps values in memory only.
@@ -116,6 +126,10 @@ class KeyValueStore {
   Map values_;                         // the whole store, as committed (or to be retried)
   std::unordered_set<std::string> unsaved_;  // keys whose last write failed to commit
   bool unsavedDeleteAll_ = false;      // a DeleteAll that failed to commit
+  int transactionDepth_ = 0;           // BeginTransaction calls not yet ended
+  bool transactionOpen_ = false;       // the SQL transaction of the outermost Begin
+  bool transactionFailed_ = false;     // a write inside it did not step
+  std::vector<std::string> transactionKeys_;  // written inside it, for a rollback
 };
 
 }  // namespace engine

@@ -31,4 +31,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
 
+PlayerPrefs::Transaction::Transaction() { Store().BeginTransaction(); }
+PlayerPrefs::Transaction::~Transaction() { Store().EndTransaction(); }
+
 }  // namespace engine

@@ -24,6 +24,17 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static void Save();
+
+  /// Makes the writes of its scope one committed transaction of the store: all of them
+  /// are on disk, or (after a kill or a failed commit) none. Main thread, one scope at a
+  /// time per call chain (nesting is fine).
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
 };
 
 }  // namespace engine

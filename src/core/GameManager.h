@@ -238,12 +238,19 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   void AdsChestsWasClosed();
   bool CanShowAdsChests() const;
 
-  // The catalogue's Common skins come from the skins controller, which owns the catalogue.
-  int GetCurrentSkinCost(bool elite, std::span<const int> commonSkins) const;
-  int GetCountUnlockedCommonSkins(std::span<const int> commonSkins) const;
-  std::vector<int> GetLockedCommonSkins(std::span<const int> commonSkins) const;
+  // The catalogue's Common skins come from the skins controller, which owns the catalogue
+  // (none without one: the price is then that of one owned skin).
+  int GetCurrentSkinCost(bool elite) const;
+  int GetCountUnlockedCommonSkins() const;
+  std::vector<int> GetLockedCommonSkins() const;
   /// Pays for a skin; chooses and unlocks nothing.
-  bool BuySkin(bool elite, std::span<const int> commonSkins);
+  bool BuySkin(bool elite);
+  /// Pays for the skin and owns it in one write of the store, so a kill never leaves the
+  /// coins paid without the skin (the skins window's random unlock, whose animation only
+  /// shows the skin afterwards). False, with nothing spent, when the coins do not reach
+  /// the price or the skin is owned already. Reports the unlock to analytics; the
+  /// unlock effect and wearing the skin are the caller's, when it shows the skin.
+  bool BuySkinAndUnlock(bool elite, int skinIndex);
   bool IsSkinUnlocked(int skinIndex) const;
   /// Owns the skin (saved), puts it on when `needApply` (which saves "cskin"), and
   /// reports the unlock to analytics when the catalogue describes the skin.

@@ -268,30 +268,39 @@ void GameManager::AdsChestsWasClosed() {
 
 // ---- Skins ---------------------------------------------------------------------------------
 
-int GameManager::GetCountUnlockedCommonSkins(std::span<const int> commonSkins) const {
+namespace {
+std::vector<int> CatalogueCommonSkins() {
+  std::vector<int> out;
+  if (SkinsController* skins = SkinsController::Instance())
+    for (const Skin& s : skins->GetSkins(SkinUniqueness::Common)) out.push_back(s.Index);
+  return out;
+}
+}  // namespace
+
+int GameManager::GetCountUnlockedCommonSkins() const {
   int count = 0;
-  for (int index : commonSkins)
+  for (int index : CatalogueCommonSkins())
     if (IsSkinUnlocked(index)) ++count;
   return std::max(count, 1);
 }
 
-int GameManager::GetCurrentSkinCost(bool elite, std::span<const int> commonSkins) const {
+int GameManager::GetCurrentSkinCost(bool elite) const {
   if (elite) return EliteSkinCost;
   const CommonGameConfig& config = ActiveConfig();
-  const int owned = GetCountUnlockedCommonSkins(commonSkins);
+  const int owned = GetCountUnlockedCommonSkins();
   return std::min(config.SkinMaxCost,
                   SaturatingAdd(config.SkinCost, SaturatingMul(config.SkinAdditionalCostPerSkinCount, owned - 1)));
 }
 
-std::vector<int> GameManager::GetLockedCommonSkins(std::span<const int> commonSkins) const {
+std::vector<int> GameManager::GetLockedCommonSkins() const {
   std::vector<int> locked;
-  for (int index : commonSkins)
+  for (int index : CatalogueCommonSkins())
     if (!IsSkinUnlocked(index)) locked.push_back(index);
   return locked;
 }
 
-bool GameManager::BuySkin(bool elite, std::span<const int> commonSkins) {
-  const int price = GetCurrentSkinCost(elite, commonSkins);
+bool GameManager::BuySkin(bool elite) {
+  const int price = GetCurrentSkinCost(elite);
   if (CoinsCount < price) {
     if (GuiController* gui = Gui.Get()) gui->UpdateCoins(true);
     return false;
@@ -299,6 +308,31 @@ bool GameManager::BuySkin(bool elite, std::span<const int> commonSkins) {
   CoinsCount -= price;
   PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
   RefreshCoins();
+  return true;
+}
+
+bool GameManager::BuySkinAndUnlock(bool elite, int skinIndex) {
+  if (IsSkinUnlocked(skinIndex)) {
+    Log::Error(fmt::format("GameManager: skin {} is owned already; nothing is bought", skinIndex));
+    return false;
+  }
+  const int price = GetCurrentSkinCost(elite);
+  if (CoinsCount < price) {
+    if (GuiController* gui = Gui.Get()) gui->UpdateCoins(true);
+    return false;
+  }
+  {
+    PlayerPrefs::Transaction oneWrite;
+    CoinsCount -= price;
+    PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+    UnlockedSkins.push_back(skinIndex);
+    SaveSkinsList();
+  }
+  RefreshCoins();
+  if (SkinsController* skins = SkinsController::Instance()) {
+    auto [found, info] = skins->GetSkinInfo(skinIndex);
+    if (found && info) Vantor::AppSDK::Services::VantorAnalytics::SkinUnlock(*info);
+  }
   return true;
 }
 

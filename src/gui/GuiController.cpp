@@ -18,6 +18,7 @@
 #include "gui/PanelRules.h"
 #include "gui/ScoreController.h"
 #include "services/VantorGDPR.h"
+#include "skins/CustomizeWindowController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -69,6 +70,7 @@ void GuiController::Describe(engine::TypeBuilder<GuiController>& t) {
   t.Field("SoundAnimator", &G::SoundAnimator);
   t.Field("MusicAnimator", &G::MusicAnimator);
   t.Field("VibrationAnimator", &G::VibrationAnimator);
+  t.Field("CustomizeUiController", &G::CustomizeUiController);
   t.Field("SkinsAnimator", &G::SkinsAnimator);
   t.Field("CurrencyAnimator", &G::CurrencyAnimator);
   t.Field("CoinsObject", &G::CoinsObject);
@@ -229,7 +231,7 @@ void GuiController::InitializeGui(const CommonGameConfig* activeConfig, int prog
       break;
   }
 
-  // Skins window (comes with the skins window): CustomizeUiController.InitializeSkinsPages().
+  InitializeSkinsWindow();
 
   const GameManager* gm = GameManager::Instance();
   if (config.InAppsEnabled) {
@@ -316,8 +318,7 @@ void GuiController::ShowHideDailies(bool show) {
 
 void GuiController::ShowHideSkins(bool show) {
   TapSound();
-  // Skins window (comes with it): the unlock button, the preview camera, the details,
-  // and on show the buttons, the preview of the worn skin and the start page.
+  PrepareSkinsWindow(show);
   PanelRules::Window(SkinsAnimator.Get(), show);
   ShowHideMainScreen(!show);
   ShowHideScore(!show);
@@ -381,8 +382,7 @@ void GuiController::UpdateCoins(bool updateCustomizeBuyButton) {
     std::string shown = std::to_string(total);
     if (text->text != shown) text->text = std::move(shown);
   }
-  // Skins window (comes with it): CustomizeUiController.UpdateUnlockButtonState(-1).
-  (void)updateCustomizeBuyButton;
+  if (updateCustomizeBuyButton) RefreshSkinsPrice();
 }
 
 void GuiController::UpdateKeys() {

@@ -39,6 +39,7 @@ namespace Vantor::Casual::SDK {
 
 class ScoreController;
 class AccumulationHelper;
+class CustomizeWindowController;
 
 class GuiController : public engine::Behaviour {
  public:
@@ -95,7 +96,7 @@ class GuiController : public engine::Behaviour {
   engine::Ref<engine::Animator> SoundAnimator;
   engine::Ref<engine::Animator> MusicAnimator;
   engine::Ref<engine::Animator> VibrationAnimator;
-  // The skins window's logic comes with the skins window; until then only its animator.
+  engine::Ref<CustomizeWindowController> CustomizeUiController;  // the skins window's logic
   engine::Ref<engine::Animator> SkinsAnimator;
   engine::Ref<engine::Animator> CurrencyAnimator;
   engine::Ref<engine::GameObject> CoinsObject;
@@ -210,6 +211,11 @@ class GuiController : public engine::Behaviour {
   std::string LevelEndStage() const;
 
  private:
+  // The skins window's share of initialisation, opening and closing, and price refresh
+  // (GuiControllerSkins.cpp).
+  void InitializeSkinsWindow();
+  void PrepareSkinsWindow(bool show);
+  void RefreshSkinsPrice();
   using AdsPlacement = Vantor::AppSDK::Services::Ads::AdsPlacement;
   enum class EndStage { None, WinWait, Win, LoseWait, Lose };
 

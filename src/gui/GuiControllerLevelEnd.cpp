@@ -339,7 +339,7 @@ void GuiController::OnFreeCoinsWatched() {
   gm->GetFreeCoins();
   UpdateCoins(false);
   PlayCoinsEffect(coinsSpawnPos.Get());
-  // Skins window (comes with it): CustomizeUiController.UpdateUnlockButtonState(-1).
+  RefreshSkinsPrice();
 }
 
 // ---- Leaving the win window -------------------------------------------------------------

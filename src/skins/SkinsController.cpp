@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "level/PlayerController.h"
+#include "skins/CustomizeWindowController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -20,12 +21,22 @@ void SkinsController::Describe(engine::TypeBuilder<SkinsController>& t) {
   t.Field("PreviewRootObj", &SkinsController::PreviewRootObj);
   t.Field("PreviewCameraObj", &SkinsController::PreviewCameraObj);
   t.Field("SkinsPreset", &SkinsController::SkinsPreset);
+  t.Field("CustomizeUiController", &SkinsController::CustomizeUiController);
   t.Method("ChangeSkin", &SkinsController::ChangeSkin);
   t.Method("PreparePreview", &SkinsController::PreparePreview);
   t.Method("RemovePreviewObj", &SkinsController::RemovePreviewObj);
   t.Method("ShowHidePreviewCamera", &SkinsController::ShowHidePreviewCamera);
   t.Method("ChangeColor", &SkinsController::ChangeColor);
   t.Method("GetRandomSkinForAccumulation", &SkinsController::GetRandomSkinForAccumulation);
+}
+
+void SkinsController::OnAwake() { CustomizeUiController = engine::FindObjectOfType<CustomizeWindowController>(true); }
+
+void SkinsController::Start() { FindWindow(); }
+
+void SkinsController::FindWindow() {
+  CustomizeUiController = engine::FindObjectOfType<CustomizeWindowController>(true);
+  if (CustomizeWindowController* window = CustomizeUiController.Get()) window->InitializeFromPreset(SkinsPreset.Get());
 }
 
 const Skin* SkinsController::FindSkin(int index) const {
@@ -70,6 +81,11 @@ void SkinsController::ChangeSkin(int skinIndex, bool needShowPreview) {
                                    skinIndex));
   if (needShowPreview) PreparePreview(skinIndex);
   if (GameManager* gm = GameManager::Instance()) gm->SwitchCurrentSkin(skinIndex, player);
+  if (!CustomizeUiController) {
+    SdkLogger::Warning("CustomizeUiController is null. Reinitialize");
+    FindWindow();
+  }
+  if (CustomizeWindowController* window = CustomizeUiController.Get()) window->UpdateAllButtons();
 }
 
 engine::GameObject* SkinsController::GetPlayerSkinTemplate(bool getSecondarySkin) const {
@@ -96,6 +112,7 @@ void SkinsController::PreparePreview(int skinIndex) {
   RemovePreviewObj();
   engine::Transform* root = PreviewRootObj.Get();
   if (engine::GameObject* templ = skin->SkinPreviewTemplate.Get(); templ && root) engine::Instantiate(*templ, root);
+  if (CustomizeWindowController* window = CustomizeUiController.Get()) window->SelectSkin(skinIndex);
 }
 
 void SkinsController::RemovePreviewObj() {
@@ -134,6 +151,17 @@ int SkinsController::GetRandomSkinForAccumulation() const {
     if (!gm->IsSkinUnlocked(s.Index)) locked.push_back(s.Index);
   if (locked.empty()) return -1;
   return locked[static_cast<size_t>(engine::Random::Current().Range(0, static_cast<int>(locked.size())))];
+}
+
+std::optional<int> SkinsController::RequestRandomSkinIndexForChest() const {
+  CustomizeWindowController* window = CustomizeUiController.Get();
+  SkinButton* button = window ? window->GenerateRandomSkinIndexForChest() : nullptr;
+  if (!button) {
+    SdkLogger::Info("Skin for reward non available");
+    return std::nullopt;
+  }
+  SdkLogger::Info(fmt::format("Skin for reward is available. Use id {}", button->SkinIndex));
+  return button->SkinIndex;
 }
 
 }  // namespace Vantor::Casual::SDK

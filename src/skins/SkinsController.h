@@ -15,21 +15,31 @@
 
 namespace Vantor::Casual::SDK {
 
+class CustomizeWindowController;
+
 class SkinsController : public Vantor::AppSDK::Core::GenericMBSingletone<SkinsController> {
  public:
   static void Describe(engine::TypeBuilder<SkinsController>& t);
+
+  /// Finds the scene's skins window and sets its cells up from the catalogue.
+  void Start() override;
+  /// Finds the window already, so a skin put on by another start step (the game's
+  /// saved skin) refreshes it instead of reporting it lost.
+  void OnAwake() override;
 
   /// Every skin of the category, in catalogue order (a new list).
   std::vector<Skin> GetSkins(SkinUniqueness uniqueness) const;
   /// Puts the skin on: the old character is renamed "..._DELETE" and destroyed (at the
   /// end of the frame), the skin's template is instantiated under PlayerRootObj and
-  /// handed to the game manager as the current player. An unknown index changes
-  /// nothing; a record without a template leaves the player without a character.
+  /// handed to the game manager as the current player, and the skins window's cells
+  /// show the new selection. An unknown index changes nothing; a record without a
+  /// template leaves the player without a character.
   void ChangeSkin(int skinIndex, bool needShowPreview);
   /// The character template of the worn skin, or of the secondary skin; nullptr
   /// (logged) when the catalogue has no such record.
   engine::GameObject* GetPlayerSkinTemplate(bool getSecondarySkin) const;
-  /// Shows the skin's preview model in place of the one shown so far.
+  /// Shows the skin's preview model in place of the one shown so far; the skins window
+  /// selects the skin.
   void PreparePreview(int skinIndex);
   void RemovePreviewObj();
   void ShowHidePreviewCamera(bool show);
@@ -43,15 +53,21 @@ class SkinsController : public Vantor::AppSDK::Core::GenericMBSingletone<SkinsCo
   std::pair<bool, std::optional<Vantor::AppSDK::Services::SkinInfo>> GetSkinInfo(int skinIndex) const;
   /// A random locked skin of the Accumulation category, or -1.
   int GetRandomSkinForAccumulation() const;
+  /// A random locked PrizeMachine skin among the skins window's cells, or nothing.
+  std::optional<int> RequestRandomSkinIndexForChest() const;
 
   // Editor-set.
   engine::Ref<engine::Transform> PlayerRootObj;
   engine::Ref<engine::Transform> PreviewRootObj;
   engine::Ref<engine::GameObject> PreviewCameraObj;
   engine::Ref<SkinsConfigurationPreset> SkinsPreset;
+  /// The skins window, found at start (not editor-set).
+  engine::Ref<CustomizeWindowController> CustomizeUiController;
 
  private:
   const Skin* FindSkin(int index) const;
+  // Finds the scene's window (also an inactive one) and sets it up from the catalogue.
+  void FindWindow();
 };
 
 }  // namespace Vantor::Casual::SDK

@@ -1,6 +1,9 @@
 #include "skins/SkinsTypes.h"
 
+#include "skins/CustomizeWindowController.h"
+#include "skins/SkinButton.h"
 #include "skins/SkinInfoEntity.h"
+#include "skins/SkinRandomSelectorAnimHandler.h"
 #include "skins/SkinsConfigurationPreset.h"
 #include "skins/SkinsController.h"
 #include "skins/mechanics/CollectibleKeyComponent.h"
@@ -14,6 +17,9 @@ void RegisterSkinsTypes() {
   engine::TypeOf<SkinInfoEntity>();
   engine::TypeOf<SkinsConfigurationPreset>();
   engine::TypeOf<SkinsController>();
+  engine::TypeOf<SkinButton>();
+  engine::TypeOf<SkinRandomSelectorAnimHandler>();
+  engine::TypeOf<CustomizeWindowController>();
   engine::TypeOf<Mechanics::CollectibleKeyComponent>();
 }
 

@@ -207,6 +207,38 @@ TEST_F(KeyValueStoreTest, AValueSetJustBeforeAKillIsThereAfterReopening) {
   EXPECT_TRUE(log_.Memory().Entries().empty());
 }
 
+// Paying and owning: a kill inside a transaction leaves neither write on disk, and a
+// finished one leaves both.
+TEST_F(KeyValueStoreTest, ATransactionIsOnDiskWholeOrNotAtAll) {
+  {
+    auto store = KeyValueStore::Open(file_);
+    store->SetInt("coins", 500);
+    store->SetString("skins", "10");
+  }
+  for (bool finish : {false, true}) {
+    SCOPED_TRACE(finish ? "ended" : "killed inside");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = KeyValueStore::Open(file_);
+      store->BeginTransaction();
+      store->SetInt("coins", 400);
+      if (store->GetInt("coins") != 400) _exit(3);  // reads see the write at once
+      store->SetString("skins", "10,23");
+      if (finish) store->EndTransaction();
+      raise(SIGKILL);
+      _exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    auto store = KeyValueStore::Open(file_);
+    EXPECT_EQ(store->GetInt("coins"), finish ? 400 : 500);
+    EXPECT_EQ(store->GetString("skins"), finish ? "10,23" : "10");
+  }
+  EXPECT_TRUE(log_.Memory().Entries().empty());
+}
+
 // Files SQLite cannot read as a store, each made by a function of the test's file.
 struct UnreadableCase {
   const char* name;
@@ -377,6 +409,27 @@ TEST_F(KeyValueStoreTest, AWriteThatCannotCommitIsKeptAndSavedLater) {
   EXPECT_FALSE(store->HasKey("coins"));
   EXPECT_FALSE(store->HasKey("keys"));
   EXPECT_EQ(store->GetString("after"), "x");
+}
+
+TEST_F(KeyValueStoreTest, AFailedTransactionKeepsItsValuesForSave) {
+  FullDiskVfs disk;
+  auto store = KeyValueStore::Open(file_);
+  store->SetInt("coins", 500);
+  FullDiskVfs::full = true;
+  store->BeginTransaction();
+  store->BeginTransaction();  // nested: only the outer end commits
+  store->SetInt("coins", 400);
+  store->EndTransaction();
+  store->SetString("skins", "10,23");
+  EXPECT_FALSE(store->EndTransaction());
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "none of its writes is on disk"));
+  EXPECT_EQ(store->GetInt("coins"), 400) << "play goes on with the new values";
+  FullDiskVfs::full = false;
+  EXPECT_TRUE(store->Save());
+  store.reset();
+  store = KeyValueStore::Open(file_);
+  EXPECT_EQ(store->GetInt("coins"), 400);
+  EXPECT_EQ(store->GetString("skins"), "10,23");
 }
 
 TEST_F(KeyValueStoreTest, ASecondStoreOnAnOpenFileKeepsToMemoryAndMovesNothing) {

@@ -4,6 +4,8 @@
 #include "ads/SimulatedAdsAdapter.h"
 #include "ads/VantorAdsManager.h"
 #include "core/DateTime.h"
+#include "skins/SkinsConfigurationPreset.h"
+#include "skins/SkinsController.h"
 
 namespace {
 
@@ -27,7 +29,29 @@ class EconomyTest : public palvo_test::GameCoreTest {
     now_ = now;
     DateTime::SetNowSource([this] { return now_; });
   }
+  // A skins controller on a catalogue of these Common skins and one PrizeMachine skin
+  // (20): the price operations read the catalogue through it.
+  void Catalogue(const std::vector<int>& commons) {
+    catalogue_ = std::make_unique<Vantor::Casual::SDK::SkinsConfigurationPreset>();
+    catalogue_->SetTypeInfo(&engine::TypeOf<Vantor::Casual::SDK::SkinsConfigurationPreset>());
+    auto add = [&](int index, Vantor::Casual::SDK::SkinUniqueness u) {
+      Vantor::Casual::SDK::Skin skin;
+      skin.Index = index;
+      skin.Uniqueness = u;
+      catalogue_->Skins.push_back(skin);
+    };
+    for (int index : commons) add(index, Vantor::Casual::SDK::SkinUniqueness::Common);
+    add(20, Vantor::Casual::SDK::SkinUniqueness::PrizeMachine);
+    auto* skins = t->rt.CreateGameObject("SkinsController")->AddComponent<Vantor::Casual::SDK::SkinsController>();
+    skins->SkinsPreset = catalogue_.get();
+  }
+  void TearDown() override {
+    t.reset();
+    catalogue_.reset();
+    GameCoreTest::TearDown();
+  }
   DateTime now_;
+  std::unique_ptr<Vantor::Casual::SDK::SkinsConfigurationPreset> catalogue_;
 };
 
 TEST_F(EconomyTest, LevelCoinsCountOnlyDuringPlayAndAreBankedOnce) {
@@ -223,7 +247,7 @@ TEST_F(EconomyTest, DailyClaimsWithAnAdMultiplyCoinsButNotSkins) {
 
 TEST_F(EconomyTest, CommonSkinPriceGrowsWithOwnedCommonSkinsUpToTheCeiling) {
   GameManager& gm = StartManager();
-  const std::vector<int> commons = {10, 11, 12, 13, 14, 15, 16, 17};
+  Catalogue({10, 11, 12, 13, 14, 15, 16, 17});
   const std::pair<std::vector<int>, int> cases[] = {
       {{20}, 100},  // no common owned counts as one
       {{10}, 100},
@@ -234,26 +258,55 @@ TEST_F(EconomyTest, CommonSkinPriceGrowsWithOwnedCommonSkinsUpToTheCeiling) {
   };
   for (auto& [owned, price] : cases) {
     gm.UnlockedSkins = owned;
-    EXPECT_EQ(gm.GetCurrentSkinCost(false, commons), price) << owned.size() << " owned";
+    EXPECT_EQ(gm.GetCurrentSkinCost(false), price) << owned.size() << " owned";
   }
   gm.UnlockedSkins = {10, 12};
-  EXPECT_EQ(gm.GetLockedCommonSkins(commons), (std::vector<int>{11, 13, 14, 15, 16, 17}));
+  EXPECT_EQ(gm.GetLockedCommonSkins(), (std::vector<int>{11, 13, 14, 15, 16, 17}));
 }
 
 TEST_F(EconomyTest, BuyingASkinSpendsExactlyItsPriceOrNothing) {
   GameManager& gm = StartManager();
-  const std::vector<int> commons = {10, 11, 12};
+  Catalogue({10, 11, 12});
   gm.CoinsCount = 1799;
-  EXPECT_FALSE(gm.BuySkin(true, commons));
+  EXPECT_FALSE(gm.BuySkin(true));
   EXPECT_EQ(gm.CoinsCount, 1799);
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
   gm.CoinsCount = 2000;
-  EXPECT_TRUE(gm.BuySkin(true, commons));
+  EXPECT_TRUE(gm.BuySkin(true));
   EXPECT_EQ(gm.CoinsCount, 200);
-  EXPECT_TRUE(gm.BuySkin(false, commons));
+  EXPECT_TRUE(gm.BuySkin(false));
   EXPECT_EQ(gm.CoinsCount, 100);
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 100);
   EXPECT_EQ(gm.UnlockedSkins, std::vector<int>{10}) << "buying chooses no skin";
+}
+
+TEST_F(EconomyTest, BuyingAndOwningASkinIsOneChangeOrNone) {
+  GameManager& gm = StartManager();
+  Catalogue({10, 11, 12});
+  gm.CoinsCount = 99;
+  EXPECT_FALSE(gm.BuySkinAndUnlock(false, 11)) << "the price is 100";
+  gm.CoinsCount = 300;
+  EXPECT_FALSE(gm.BuySkinAndUnlock(false, 10)) << "owned already";
+  EXPECT_EQ(gm.CoinsCount, 300);
+  EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("skins"));
+  EXPECT_TRUE(gm.BuySkinAndUnlock(false, 11));
+  EXPECT_EQ(gm.CoinsCount, 200);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 200);
+  EXPECT_EQ(PlayerPrefs::GetString("skins"), "10,11");
+  EXPECT_TRUE(gm.BuySkinAndUnlock(false, 12)) << "two owned: 200";
+  EXPECT_EQ(gm.CoinsCount, 0);
+  NewRun();
+  GameManager& again = StartManager();
+  EXPECT_EQ(again.CoinsCount, 0);
+  EXPECT_EQ(again.UnlockedSkins, (std::vector<int>{10, 11, 12}));
+}
+
+TEST_F(EconomyTest, WithoutASkinsControllerThePriceIsThatOfOneOwnedSkin) {
+  GameManager& gm = StartManager();
+  gm.UnlockedSkins = {10, 11, 12};
+  EXPECT_EQ(gm.GetCurrentSkinCost(false), 100);
+  EXPECT_TRUE(gm.GetLockedCommonSkins().empty());
 }
 
 TEST_F(EconomyTest, ASkinIsUnlockedOnceAndSavedInUnlockOrder) {
