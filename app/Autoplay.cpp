@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "gui/GuiAutomation.h"
+#include "gui/RewardsAutomation.h"
 
 namespace palvo {
 
@@ -89,6 +90,32 @@ bool Autoplay::TapPlainButton() {
   return false;
 }
 
+bool Autoplay::StepRewardsWindows() {
+  const double dt = session_.Options().dt;
+  const int settle = static_cast<int>(settings_.endScreenPause / dt + 0.5);
+  engine::Button* button = Vantor::Casual::SDK::RewardsWindowButton();
+  auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+  auto* ui = engine::UiSystem::Current();
+  const glm::vec2 at = rect ? rect->GetScreenCenter() : glm::vec2(0.f);
+  engine::GameObject* hit = rect && ui ? ui->Raycast(at) : nullptr;
+  const bool onButton = hit && (hit == &button->gameObject() || hit->transform().IsChildOf(button->transform()));
+  const engine::ObjectId id = onButton ? button->GetInstanceId() : engine::ObjectId{};
+  rewardsSettled_ = id && id == rewardsButton_ ? rewardsSettled_ + 1 : 0;
+  rewardsButton_ = id;
+  if (!id || rewardsSettled_ <= settle) {
+    session_.Frame();
+    return false;
+  }
+  engine::Input& input = session_.Runtime().GetInput();
+  input.PointerDown(0, at);
+  session_.Frame();
+  input.PointerUp(0, at);
+  session_.Frame();
+  rewardsSettled_ = 0;
+  rewardsButton_ = {};
+  return true;
+}
+
 int Autoplay::Run() {
   const double dt = session_.Options().dt;
   auto framesFor = [dt](double seconds) { return static_cast<int>(seconds / dt + 0.5); };
@@ -120,7 +147,10 @@ int Autoplay::Run() {
     const glm::vec2 centre = session_.FromReference({540.f, 960.f});
     // The main screen comes back as the level-end window goes: wait until a finger in
     // the middle of the screen lands on the tap-to-start area.
-    for (int i = 0; i < framesFor(settings_.endScreenTimeout) && !OnStartArea(centre); ++i) frame();
+    // A reward window (the daily rewards at launch, the chests or the prize machine
+    // after a win) is gone through first; each tap gives the next step its own time.
+    for (int i = 0; i < framesFor(settings_.endScreenTimeout) && !OnStartArea(centre); ++i)
+      if (StepRewardsWindows()) i = 0;
     input.PointerDown(0, centre);
     frame();
     input.PointerUp(0, centre);

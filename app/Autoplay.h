@@ -4,7 +4,8 @@
 // each target, and on the level's end waits for the level-end window and taps its
 // plain button (Continue after a win, Retry after a loss; after the skip-or-revive
 // countdown when the window offers one) inside its rectangle, through the event system,
-// so the whole loop of the screens is what moves on. One line per level, then a summary:
+// so the whole loop of the screens is what moves on. The reward windows between levels
+// (daily rewards, ads chests, prize machine) are gone through the same way, without ads. One line per level, then a summary:
 //   level=12 name=Level_02 script=LevelSubcontroller_3 result=win seconds=14.2 coins=36
 //   autoplay: levels=10 wins=10 losses=0 seconds=131.5 coins=412 level=22
 // Progress goes through GameManager's own operations, so it is saved as it happens
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "app/Session.h"
+#include "engine/object/Object.h"
 
 namespace palvo {
 
@@ -35,8 +37,13 @@ class Autoplay {
  private:
   /// Waits for the level-end window's plain button and taps it; false when none came.
   bool TapPlainButton();
+  /// Taps the way on through a reward window that is up, once its button has settled
+  /// under the finger; false when there is nothing to tap this frame (one frame passes).
+  bool StepRewardsWindows();
 
   Session& session_;
+  engine::ObjectId rewardsButton_{};  // the reward window's button under the finger, and for how many frames
+  int rewardsSettled_ = 0;
   Settings settings_;
   std::FILE* out_;
 };

@@ -1,12 +1,32 @@
-// Engine core costs: cloning and destroying a large template, and a frame of
-// many components with empty updates.
+// Engine core costs: cloning and destroying a large template, a frame of many
+// components with empty updates, and a walk over the live roots.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "engine/object/Behaviour.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
 #include "engine/setup/EngineRuntime.h"
 #include "engine/setup/EngineTypes.h"
+
+// Counts heap allocations, so a benchmark can show that a path makes none. (GCC 12
+// takes the malloc/free pair of a replaced new and delete for a mismatch.)
+std::atomic<long> g_allocations{0};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -63,6 +83,26 @@ void BM_FrameOf1000EmptyUpdates(benchmark::State& state) {
   state.SetLabel("per frame, goal < 20 us");
 }
 BENCHMARK(BM_FrameOf1000EmptyUpdates)->Unit(benchmark::kMicrosecond);
+
+// The walk FindObjectsOfType and the render module make every frame: 200 roots in the
+// active scene and 10 persistent ones.
+void BM_WalkOf210LiveRoots(benchmark::State& state) {
+  RegisterEngineTypes();
+  EngineRuntime rt;
+  for (int i = 0; i < 200; ++i) rt.CreateGameObject("root");
+  for (int i = 0; i < 10; ++i) rt.DontDestroyOnLoad(*rt.CreateGameObject("kept"));
+  const std::function<bool(GameObject&)> visit = [](GameObject& root) {
+    benchmark::DoNotOptimize(&root);
+    return true;
+  };
+  rt.ForEachLiveRoot(visit);  // the snapshot buffer grows once
+  const long before = g_allocations.load();
+  for (auto _ : state) rt.ForEachLiveRoot(visit);
+  state.counters["allocations/walk"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  state.SetLabel("per walk, goal: no allocation");
+}
+BENCHMARK(BM_WalkOf210LiveRoots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

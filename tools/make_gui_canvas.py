@@ -361,10 +361,16 @@ def build():
         "NoAdsRevive": "#hintRevive", "NoAdsGetX3MultiplyView": "#hintX3Multiply",
         "NoAdsGetSkinAccumView": "#hintSkinAccum", "NoAdsGetX3BothView": "#hintX3Both",
         "NoAdsGetSkinBothView": "#hintSkinBoth",
+        # The reward windows (tools/make_rewards_ui.py).
+        "DailiesWindow": "#rewards/DailyWindow", "DailiesAnimator": "#rewards/DailyWindow",
     }
     root = obj("GuiCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 20}},
                              {"type": "GuiController", "id": "gui", "fields": gui_fields}],
-               [main, score, skins_window, currency, banner, settings, rate, error, win, lose,
+               [main, score, skins_window,
+                # Under the coin counter too (prize coins fly to it), over the main screen; the
+                # win window is hidden whenever one of them opens.
+                {"instance": "templates/ui/RewardsWindows", "id": "rewards", "name": "RewardsWindows"},
+                currency, banner, settings, rate, error, win, lose,
                 summary_block(),
                 coin_fly, loader])
     return {"root": root}

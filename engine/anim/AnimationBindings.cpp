@@ -139,6 +139,8 @@ int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameO
       if (!component) return fail(fmt::format("{} has no {}", at->gameObject().name(), p.component));
       const FieldInfo* field = component->GetType().FindField(p.field);
       if (!field) return fail(fmt::format("{} has no field {}", component->GetType().name, p.field));
+      if (field->runTime)
+        return fail(fmt::format("{}.{} is run-time state: the game sets it, a clip cannot", p.component, p.field));
       target.object = component->GetInstanceId();
       target.field = field;
       const int size = field->address ? VectorSize(field->valueType) : 0;

@@ -30,14 +30,15 @@ float ClampVolume(float volume) {
 
 }  // namespace
 
-AudioMixer::Voice* AudioMixer::Find(VoiceId voice) {
-  if (!voice.IsValid() || voice.index >= kMaxVoices) return nullptr;
-  Voice& v = voices_[voice.index];
-  return v.generation == voice.generation ? &v : nullptr;
-}
+AudioMixer::AudioMixer() { voices_.Reserve(kMaxVoices); }
 
-const AudioMixer::Voice* AudioMixer::Find(VoiceId voice) const {
-  return const_cast<AudioMixer*>(this)->Find(voice);
+void AudioMixer::FreeFinished(std::array<std::shared_ptr<const AudioClip>, kMaxVoices>& released) {
+  voices_.ForEach([&](VoiceId id, Voice& v) {
+    if (v.state == State::Finished && id.index < kMaxVoices) {
+      released[id.index] = std::move(v.clip);
+      voices_.Remove(id);
+    }
+  });
 }
 
 VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
@@ -45,25 +46,17 @@ VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bo
     Log::Error("audio: cannot play a missing clip");
     return {};
   }
-  std::shared_ptr<const AudioClip> released;  // freed after the lock is let go
+  std::array<std::shared_ptr<const AudioClip>, kMaxVoices> released;  // freed after the lock is let go
   VoiceId id;
   {
     std::lock_guard lock(mutex_);
-    auto slot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) {
-      return v.state == State::Free || v.state == State::Finished;
-    });
-    if (slot != voices_.end()) {
-      released = std::move(slot->clip);
-      slot->clip = std::move(clip);
-      slot->generation = slot->generation + 1 == 0 ? 1 : slot->generation + 1;
-      slot->state = State::Playing;
-      slot->loop = loop;
-      slot->muted = false;
-      slot->volume = ClampVolume(volume);
-      slot->gain = slot->volume;
-      slot->position = 0;
-      id = {static_cast<std::uint32_t>(slot - voices_.begin()), slot->generation};
-    }
+    FreeFinished(released);
+    Voice voice;
+    voice.clip = clip;
+    voice.loop = loop;
+    voice.volume = ClampVolume(volume);
+    voice.gain = voice.volume;
+    id = voices_.Insert(std::move(voice));
   }
   if (!id.IsValid()) {
     Log::Warning(fmt::format("audio: all {} voices are busy; '{}' is not played", kMaxVoices,
@@ -79,9 +72,9 @@ void AudioMixer::Stop(VoiceId voice) {
 
 void AudioMixer::StopAll() {
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) {
+  voices_.ForEach([](VoiceId, Voice& v) {
     if (v.state == State::Playing) v.state = State::Stopping;
-  }
+  });
 }
 
 void AudioMixer::SetVolume(VoiceId voice, float volume) {
@@ -120,20 +113,16 @@ std::shared_ptr<const AudioClip> AudioMixer::Clip(VoiceId voice) const {
 
 std::size_t AudioMixer::PlayingCount() const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(
-      voices_.begin(), voices_.end(), [](const Voice& v) { return v.state == State::Playing; }));
+  std::size_t playing = 0;
+  voices_.ForEach([&](VoiceId, const Voice& v) { playing += v.state == State::Playing; });
+  return playing;
 }
 
 void AudioMixer::ReleaseFinished() {
   std::array<std::shared_ptr<const AudioClip>, kMaxVoices> released;
   {
     std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < kMaxVoices; ++i) {
-      if (voices_[i].state == State::Finished) {
-        released[i] = std::move(voices_[i].clip);
-        voices_[i].state = State::Free;
-      }
-    }
+    FreeFinished(released);
   }
 }
 
@@ -174,9 +163,9 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
   std::memset(out, 0, frames * kChannels * sizeof(float));
   {
     std::lock_guard lock(mutex_);
-    for (Voice& v : voices_) {
+    voices_.ForEach([&](VoiceId, Voice& v) {
       if (v.state == State::Playing || v.state == State::Stopping) MixVoice(v, out, frames);
-    }
+    });
   }
   for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = Limit(out[i]);
 }

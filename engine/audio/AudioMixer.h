@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/SlotMap.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ class AudioMixer {
   /// jumping, which would click.
   static constexpr std::size_t kRampFrames = 240;
 
-  AudioMixer() = default;
+  AudioMixer();
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -63,12 +64,12 @@ class AudioMixer {
   void Mix(float* out, std::size_t frames);
 
  private:
-  enum class State : std::uint8_t { Free, Playing, Stopping, Finished };
+  // A finished voice keeps its slot (and clip) until the main thread frees it.
+  enum class State : std::uint8_t { Playing, Stopping, Finished };
 
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
-    std::uint32_t generation = 0;
-    State state = State::Free;
+    State state = State::Playing;
     bool loop = false;
     bool muted = false;
     float volume = 1.0f;
@@ -76,12 +77,15 @@ class AudioMixer {
     std::size_t position = 0;  // next frame to play
   };
 
-  Voice* Find(VoiceId voice);
-  const Voice* Find(VoiceId voice) const;
+  Voice* Find(VoiceId voice) { return voices_.Get(voice); }
+  const Voice* Find(VoiceId voice) const { return voices_.Get(voice); }
+  /// Frees the finished voices' slots, handing their clips to `released` (to be let go
+  /// of after the lock). Main thread, under the lock.
+  void FreeFinished(std::array<std::shared_ptr<const AudioClip>, kMaxVoices>& released);
   static void MixVoice(Voice& voice, float* out, std::size_t frames);
 
   mutable std::mutex mutex_;
-  std::array<Voice, kMaxVoices> voices_{};
+  SlotMap<Voice, VoiceId> voices_{kMaxVoices};  // storage reserved up front: Mix never allocates
 };
 
 }  // namespace engine

@@ -44,8 +44,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
   application_.SetPersistentDataPath(dataDir_);
-  generationSeed_ = NextGenerationSeed();
-  slots_.push_back({nullptr, generationSeed_});  // index 0 is never handed out
+  slots_.SetFirstGeneration(NextGenerationSeed());
+  slots_.Insert(nullptr);  // index 0 is never handed out
   persistent_ = &CreateScene("DontDestroyOnLoad", true);
   templates_ = &CreateScene("Templates", false);
   templates_->isLoaded = false;
@@ -105,25 +105,10 @@ SceneManager& Runtime::Scenes() {
   return *sceneManager_;
 }
 
-ObjectId Runtime::Register(Object* object) {
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({nullptr, generationSeed_});
-  }
-  slots_[index].object = object;
-  return {index, slots_[index].generation};
-}
+ObjectId Runtime::Register(Object* object) { return slots_.Insert(object); }
 
 void Runtime::Unregister(ObjectId id) {
-  if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
-  Slot& s = slots_[id.index];
-  s.object = nullptr;
-  if (++s.generation == 0) s.generation = 1;
-  freeSlots_.push_back(id.index);
+  if (id.index != 0) slots_.Remove(id);
 }
 
 Scene& Runtime::CreateScene(std::string name, bool live) {
@@ -152,15 +137,27 @@ std::vector<Scene*> Runtime::LoadedScenes() {
 void Runtime::ForEachLiveRoot(const std::function<bool(GameObject&)>& visit) {
   // A visitor may create, move or destroy objects (a pause handler that
   // instantiates): walk a snapshot by id, so new roots wait for the next walk
-  // and roots gone meanwhile are skipped.
-  std::vector<ObjectId> roots;
-  for (auto& s : scenes_) {
-    if (s.get() == persistent_ || !s->live) continue;
-    for (GameObject* root : s->roots) roots.push_back(root->GetInstanceId());
+  // and roots gone meanwhile are skipped. The snapshot is a buffer kept per
+  // nesting level (FindObjectsOfType inside a visitor walks again), so the walks
+  // of every frame allocate nothing.
+  const size_t depth = walkDepth_;
+  if (walkSnapshots_.size() <= depth) walkSnapshots_.resize(depth + 1);
+  {
+    std::vector<ObjectId>& roots = walkSnapshots_[depth];
+    roots.clear();
+    for (auto& s : scenes_) {
+      if (s.get() == persistent_ || !s->live) continue;
+      for (GameObject* root : s->roots) roots.push_back(root->GetInstanceId());
+    }
+    for (GameObject* root : persistent_->roots) roots.push_back(root->GetInstanceId());
   }
-  for (GameObject* root : persistent_->roots) roots.push_back(root->GetInstanceId());
-  for (ObjectId id : roots) {
-    auto* root = static_cast<GameObject*>(Resolve(id));
+  struct Nesting {
+    size_t& depth;
+    ~Nesting() { --depth; }
+  } nesting{++walkDepth_};
+  // By index: a nested walk may grow walkSnapshots_ and move this level's buffer.
+  for (size_t i = 0; i < walkSnapshots_[depth].size(); ++i) {
+    auto* root = static_cast<GameObject*>(Resolve(walkSnapshots_[depth][i]));
     if (root && !visit(*root)) return;
   }
 }
@@ -301,70 +298,6 @@ void Runtime::DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object.transform_->root().gameObject();
   if (root->scene_ == persistent_) return;
   MoveToScene(*root, *persistent_);
-}
-
-// --- Cloning ----------------------------------------------------------------
-
-GameObject* Runtime::CloneTree(const GameObject& src, CloneContext& ctx, Scene& scene,
-                               std::vector<std::pair<const Component*, Component*>>& pairs) {
-  auto go = std::unique_ptr<GameObject>(new GameObject(src.name_));
-  GameObject* dst = go.get();
-  dst->tag_ = src.tag_;
-  dst->layer_ = src.layer_;
-  dst->activeSelf_ = src.activeSelf_;
-  dst->scene_ = &scene;
-  dst->runtimeIndex_ = objects_.size();
-  objects_.push_back(std::move(go));
-  ctx.Map(src.GetInstanceId(), dst);
-  ctx.Map(src.transform_->GetInstanceId(), dst->transform_);
-  pairs.emplace_back(src.transform_, dst->transform_);
-  for (size_t i = 1; i < src.components_.size(); ++i) {
-    const Component& sc = *src.components_[i];
-    if (sc.dying_ || !sc.GetType().factory) continue;
-    Component* dc = static_cast<Component*>(sc.GetType().factory());
-    dc->SetTypeInfo(&sc.GetType());
-    dc->gameObject_ = dst;
-    dc->enabled_ = sc.enabled_;
-    dst->components_.emplace_back(dc);
-    ctx.Map(sc.GetInstanceId(), dc);
-    pairs.emplace_back(&sc, dc);
-  }
-  for (Transform* child : src.transform_->children_) {
-    if (child->gameObject().pendingDestroy_) continue;
-    GameObject* c = CloneTree(child->gameObject(), ctx, scene, pairs);
-    c->transform_->parent_ = dst->transform_;
-    dst->transform_->children_.push_back(c->transform_);
-  }
-  return dst;
-}
-
-GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays, Scene* scene) {
-  Scene& target = scene ? *scene : parent ? *parent->gameObject().scene_ : *ActiveScene();
-  CloneContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  GameObject* root = CloneTree(original, ctx, target, pairs);
-  // Named copies, not structured bindings: lambdas that capture those need clang 16.
-  for (auto& pair : pairs) {
-    const Component* src = pair.first;
-    Component* dst = pair.second;
-    src->GetType().ForEachField([&](const FieldInfo& f) {
-      f.copy(static_cast<Object*>(dst), static_cast<const Object*>(src), ctx);
-    });
-  }
-  if (parent) {
-    root->transform_->parent_ = parent;
-    parent->children_.push_back(root->transform_);
-    if (worldPositionStays) {
-      // Keep the original's world pose under the new parent.
-      glm::vec3 p = original.transform_->position();
-      glm::quat q = original.transform_->rotation();
-      root->transform_->SetPositionAndRotation(p, q);
-    }
-  } else {
-    target.roots.push_back(root);
-  }
-  RefreshActive(*root, parent ? parent->gameObject().activeInHierarchy_ : true);
-  return root;
 }
 
 // --- Destruction ------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/SlotMap.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Object.h"
@@ -110,9 +111,8 @@ class Runtime {
   ObjectId Register(Object* object);
   void Unregister(ObjectId id);
   Object* Resolve(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+    Object* const* object = slots_.Get(id);
+    return object ? *object : nullptr;
   }
 
   // --- Objects --------------------------------------------------------------
@@ -138,7 +138,9 @@ class Runtime {
   void UnloadScene(Scene& scene);
   /// Wakes a holding scene's objects and makes it a loaded scene.
   void ActivateScene(Scene& scene);
-  /// Every live scene, persistent last.
+  /// Every live scene, persistent last. Walks the roots there when it began (a root
+  /// gone meanwhile is skipped, a new one waits for the next walk); visitors may
+  /// create, destroy and walk again. Allocates nothing once its buffers have grown.
   void ForEachLiveRoot(const std::function<bool(GameObject&)>& visit);
 
   // --- Frame ----------------------------------------------------------------
@@ -181,10 +183,6 @@ class Runtime {
 
  private:
   static KeyValueStore& PrefsOf(void* runtime);
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
   void RefreshActive(GameObject& object, bool parentActive);
   void Wake(Component& c);
   /// OnEnable when enabled and not yet told, and a place in the start queue until started.
@@ -210,9 +208,7 @@ class Runtime {
   std::unique_ptr<KeyValueStore> prefs_;
   Time time_;
   Scheduler scheduler_{time_};
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
-  uint32_t generationSeed_ = 1;
+  SlotMap<Object*, ObjectId> slots_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
@@ -224,6 +220,9 @@ class Runtime {
   bool orderedLateUnsorted_ = false;
   bool stepListsDirty_ = false;
   std::vector<ObjectId> pendingDestroy_;
+  // The root snapshots of ForEachLiveRoot, one per nesting level, kept between walks.
+  std::vector<std::vector<ObjectId>> walkSnapshots_;
+  size_t walkDepth_ = 0;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
   // Keyed by an address per type, not by typeid: clang's type names of two facades'

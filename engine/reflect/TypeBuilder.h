@@ -103,6 +103,19 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Marks the field just added as run-time state that only the program's own code
+  /// sets (progress read from the save, the game's state). Data that names it (an
+  /// asset, a template, an override, an animation clip) gets an error at its file,
+  /// object and field, and the value is left alone; automation still reads it.
+  TypeBuilder& RunTime() {
+    FieldInfo& f = info_.fields.back();
+    f.runTime = true;
+    f.read = [type = info_.name](void*, const json&, ReadContext& ctx) {
+      ctx.Error("run-time state of " + type + ": the game sets it, data cannot");
+    };
+    return *this;
+  }
+
   /// A field reached through a getter and a setter (for values that must react
   /// to being set, such as a behaviour's enabled flag).
   template <class V>

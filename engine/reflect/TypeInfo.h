@@ -34,6 +34,10 @@ struct FieldInfo {
   std::function<void*(void* self)> address;
   /// The C++ type stored at `address`; void for properties.
   std::type_index valueType = typeid(void);
+  /// Run-time state (TypeBuilder::RunTime): only the program sets it. `read` refuses
+  /// with an error, so assets, templates and clips cannot set it; `write` (the drive's
+  /// get) and `copy` (Instantiate) still work. = false
+  bool runTime = false;
 };
 
 /// One public operation callable by name with JSON arguments.

@@ -1,11 +1,13 @@
 #pragma once
-// Slot storage addressed by generational ids: id = generation << 20 | (slot + 1).
-// A removed slot's generation moves on, so old ids stop resolving (Get returns
-// nullptr) instead of reaching whatever reuses the slot.
+// The render backends' resource tables: a SlotMap whose ids are packed into the
+// 32 bits of a render handle, id = generation << 20 | (slot + 1). A removed slot's
+// generation moves on (within 12 bits), so old ids stop resolving (Get returns
+// nullptr) instead of reaching whatever reuses the slot; 0 is never an id.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
-#include <vector>
+
+#include "engine/base/SlotMap.h"
 
 namespace engine {
 
@@ -14,76 +16,37 @@ class HandlePool {
  public:
   static constexpr uint32_t kIndexBits = 20;
   static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-  static constexpr uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1;
 
   /// Stores `value`; returns its id (never 0), or 0 when every slot is taken.
-  uint32_t Insert(T value) {
-    uint32_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      if (slots_.size() >= kIndexMask) return 0;
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.value = std::move(value);
-    slot.used = true;
-    ++count_;
-    return (slot.generation << kIndexBits) | (index + 1);
-  }
+  uint32_t Insert(T value) { return Pack(slots_.Insert(std::move(value))); }
 
   /// The value behind `id`, or nullptr when the id is 0, stale or foreign.
-  T* Get(uint32_t id) {
-    Slot* slot = Find(id);
-    return slot ? &slot->value : nullptr;
-  }
-  const T* Get(uint32_t id) const { return const_cast<HandlePool*>(this)->Get(id); }
+  T* Get(uint32_t id) { return slots_.Get(Unpack(id)); }
+  const T* Get(uint32_t id) const { return slots_.Get(Unpack(id)); }
 
   /// Takes the value out and frees the slot; false when `id` does not resolve.
   bool Remove(uint32_t id, T* out = nullptr) {
-    Slot* slot = Find(id);
-    if (!slot) return false;
-    if (out) *out = std::move(slot->value);
-    slot->value = T{};
-    slot->used = false;
-    slot->generation = (slot->generation + 1) & kGenerationMask;
-    if (slot->generation == 0) slot->generation = 1;
-    free_.push_back((id & kIndexMask) - 1);
-    --count_;
-    return true;
+    if (out) return slots_.Take(Unpack(id), *out);
+    return slots_.Remove(Unpack(id));
   }
 
-  std::size_t Size() const { return count_; }
+  std::size_t Size() const { return slots_.Size(); }
 
   /// Calls f(id, value) for every live value.
   template <typename F>
   void ForEach(F&& f) {
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-      if (slots_[i].used)
-        f((slots_[i].generation << kIndexBits) | static_cast<uint32_t>(i + 1), slots_[i].value);
-    }
+    slots_.ForEach([&](SlotId id, T& value) { f(Pack(id), value); });
   }
 
  private:
-  struct Slot {
-    T value{};
-    uint32_t generation = 1;
-    bool used = false;
-  };
-
-  Slot* Find(uint32_t id) {
-    uint32_t index = id & kIndexMask;
-    if (index == 0 || index > slots_.size()) return nullptr;
-    Slot& slot = slots_[index - 1];
-    if (!slot.used || slot.generation != (id >> kIndexBits)) return nullptr;
-    return &slot;
+  static uint32_t Pack(SlotId id) { return id ? (id.generation << kIndexBits) | (id.index + 1) : 0; }
+  static SlotId Unpack(uint32_t id) {
+    const uint32_t slot = id & kIndexMask;
+    if (slot == 0) return {};
+    return {slot - 1, id >> kIndexBits};
   }
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
-  std::size_t count_ = 0;
+  SlotMap<T, SlotId, 32 - kIndexBits> slots_{kIndexMask};
 };
 
 }  // namespace engine

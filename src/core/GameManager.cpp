@@ -19,6 +19,7 @@
 #include "gui/GraphicsSettingsConfig.h"
 #include "gui/GuiController.h"
 #include "skins/SkinsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 #include "services/ServicesInitializer.h"
 #include "services/VantorAbTestManager.h"
 #include "feedback/VibrationController.h"
@@ -140,27 +141,27 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
   t.Field("EliteSkinCost", &G::EliteSkinCost);
   t.Field("_debugLevel", &G::_debugLevel);
   t.Field("_isDebug", &G::_isDebug);
-  // Run-time state, readable by automation (start-up overwrites it from the save).
-  t.Field("GameOver", &G::GameOver);
-  t.Field("VibrationMuted", &G::VibrationMuted);
-  t.Field("SoundsMuted", &G::SoundsMuted);
-  t.Field("MusicMuted", &G::MusicMuted);
-  t.Field("NoAds", &G::NoAds);
-  t.Field("CurrentLevel", &G::CurrentLevel);
-  t.Field("CurrentScore", &G::CurrentScore);
-  t.Field("BestScore", &G::BestScore);
-  t.Field("CoinsCount", &G::CoinsCount);
-  t.Field("KeysCount", &G::KeysCount);
-  t.Field("AdsKeysCount", &G::AdsKeysCount);
-  t.Field("CurrentSkin", &G::CurrentSkin);
-  t.Field("SecondarySkin", &G::SecondarySkin);
-  t.Field("CurrentDay", &G::CurrentDay);
-  t.Field("UnlockedSkins", &G::UnlockedSkins);
-  t.Field("CurrentCoinsCollected", &G::CurrentCoinsCollected);
-  t.Field("CurrentKeysCollected", &G::CurrentKeysCollected);
-  t.Field("CurrentLevelGO", &G::CurrentLevelGO);
-  t.Field("Gui", &G::Gui);
-  t.Field("CurrentAccumulationProgress", &G::CurrentAccumulationProgress);
+  // Run-time state: the save and play set it, data cannot; automation reads it.
+  t.Field("GameOver", &G::GameOver).RunTime();
+  t.Field("VibrationMuted", &G::VibrationMuted).RunTime();
+  t.Field("SoundsMuted", &G::SoundsMuted).RunTime();
+  t.Field("MusicMuted", &G::MusicMuted).RunTime();
+  t.Field("NoAds", &G::NoAds).RunTime();
+  t.Field("CurrentLevel", &G::CurrentLevel).RunTime();
+  t.Field("CurrentScore", &G::CurrentScore).RunTime();
+  t.Field("BestScore", &G::BestScore).RunTime();
+  t.Field("CoinsCount", &G::CoinsCount).RunTime();
+  t.Field("KeysCount", &G::KeysCount).RunTime();
+  t.Field("AdsKeysCount", &G::AdsKeysCount).RunTime();
+  t.Field("CurrentSkin", &G::CurrentSkin).RunTime();
+  t.Field("SecondarySkin", &G::SecondarySkin).RunTime();
+  t.Field("CurrentDay", &G::CurrentDay).RunTime();
+  t.Field("UnlockedSkins", &G::UnlockedSkins).RunTime();
+  t.Field("CurrentCoinsCollected", &G::CurrentCoinsCollected).RunTime();
+  t.Field("CurrentKeysCollected", &G::CurrentKeysCollected).RunTime();
+  t.Field("CurrentLevelGO", &G::CurrentLevelGO).RunTime();
+  t.Field("Gui", &G::Gui).RunTime();
+  t.Field("CurrentAccumulationProgress", &G::CurrentAccumulationProgress).RunTime();
 
   // Operations for the scenes' events and for automation.
   t.Method("StartGame", &G::StartGame);
@@ -274,8 +275,14 @@ void GameManager::Start() {
       vibration->Initialize(GameCurrentProfile().VibrationConfig);
     if (ParticleController* particles = ParticleController::Instance())
       particles->_particleConfig = GameCurrentProfile().ParticleConfig;
-    // Seams: the prize machine takes its record here once it is built; the daily window
-    // opens here when a reward is due.
+    if (auto* prizeMachine = Mechanics::PrizeMachineController::Instance())
+      prizeMachine->Initialize(ActivePrizeMachinePreset());
+    if (DailyRewardActive) {
+      if (GuiController* gui = Gui.Get()) {
+        gui->InitializeDailies(DailyRewards);
+        if (IsDailyRewardAvailable()) gui->ShowHideDailies(true);
+      }
+    }
     Ads::VantorAdsManager::InitializeAds(config.DelayInSecondsBeforeFirstInterstitialAd,
                                          config.DelayInSecondsBetweenInterstitialAds,
                                          config.InterstitialsFrequencyInLevels);

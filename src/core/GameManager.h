@@ -229,6 +229,8 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   void UnlockAccumulatedSkin(int skinIndex);
   void ResetAccumulationProgress();
 
+  /// True a day after the last claim, and also when the last claim lies in the future
+  /// (the device clock was set back).
   bool IsDailyRewardAvailable() const;
   int GetTotalDailyRewards() const { return static_cast<int>(DailyRewards.size()); }
   void GetDailyReward(bool multiplied);
@@ -269,6 +271,12 @@ class GameManager : public Vantor::AppSDK::Core::GenericMBSingletone<GameManager
   static int ReadAtLeast(const char* key, int fallback, int minimum);
   void SaveLevelAndScore();
   void RefreshCoins() const;
+  /// Stores "coins": the balance and the prize coins still counting up on screen.
+  void SaveCoins() const;
+  // Coins paid by IncreaseCoinsAndSaveDelayed that the counter has not reached yet; every
+  // save of the balance includes them, so a second prize (or any purchase) while the
+  // first still counts up does not store a balance without the rest of the first.
+  int _coinsOnTheirWay = 0;
   void RefreshKeys() const;
   /// The worn skin's character at start-up; a saved skin the catalogue lacks falls back
   /// to DEFAULT_SKIN with a logged error.

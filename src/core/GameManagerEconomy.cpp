@@ -16,6 +16,8 @@
 #include "gui/ParticleController.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
+#include "skins/mechanics/AdsChestsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -45,6 +47,7 @@ engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float
   for (int i = 0; i < coinsAmount; ++i) {
     int& counter = currentCoins ? CurrentCoinsCollected : CoinsCount;
     counter = SaturatingAdd(counter, 1);
+    if (!currentCoins && _coinsOnTheirWay > 0) --_coinsOnTheirWay;
     RefreshCoins();
     co_await engine::WaitForSeconds(delayStep);
   }
@@ -54,14 +57,14 @@ engine::Routine GameManager::IncreaseCoinsAnimatedRoutine(int coinsAmount, float
 void GameManager::IncreaseCoinsAndSave(int coinsAmount) {
   CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
   RefreshCoins();
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
 }
 
 void GameManager::IncreaseCoinsAndSave(int coinsAmount, engine::Transform* effectTransform) {
   CoinsCount = SaturatingAdd(CoinsCount, coinsAmount);
   RefreshCoins();
   if (GuiController* gui = Gui.Get()) gui->PlayCoinsEffect(effectTransform);
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
 }
 
 void GameManager::IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPosition) {
@@ -75,7 +78,8 @@ void GameManager::IncreaseCoinsDelayed(int coinsAmount, glm::vec2 effectScreenPo
 
 void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform* effectTransform) {
   // The balance is stored first, so a kill while the counter still rises loses nothing.
-  PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(CoinsCount, coinsAmount));
+  if (coinsAmount > 0) _coinsOnTheirWay = SaturatingAdd(_coinsOnTheirWay, coinsAmount);
+  PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(SaturatingAdd(CoinsCount, _coinsOnTheirWay), std::min(coinsAmount, 0)));
   GuiController* gui = Gui.Get();
   if (gui) gui->PlayCoinsEffect(effectTransform);
   const float before = gui ? gui->DelayBeforeIncreaseCoins() : 0.f;
@@ -83,6 +87,8 @@ void GameManager::IncreaseCoinsAndSaveDelayed(int coinsAmount, engine::Transform
   if (coinsAmount <= 0) return;
   StartRoutine(IncreaseCoinsAnimatedRoutine(coinsAmount, before, summary / static_cast<float>(coinsAmount), false));
 }
+
+void GameManager::SaveCoins() const { PlayerPrefs::SetInt(COINS_KEY, SaturatingAdd(CoinsCount, _coinsOnTheirWay)); }
 
 void GameManager::RefreshCoins() const {
   if (GuiController* gui = Gui.Get()) gui->UpdateCoins(false);
@@ -102,7 +108,7 @@ void GameManager::SaveCollectedCoins(bool multiplied) {
   CoinsCount = SaturatingAdd(CoinsCount, multiplied ? GetMultipliedCurrentCoinsCount() : CurrentCoinsCollected);
   CurrentCoinsCollected = 0;
   RefreshCoins();
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
 }
 
 // ---- Keys -------------------------------------------------------------------------------
@@ -152,6 +158,7 @@ void GameManager::ShowKeysRewarded() {
 void GameManager::OnKeysRewardedSuccess() {
   CurrentKeysCollected = 0;
   AdsKeysCount = ActivePrizeMachinePreset().MaxKeysCount;
+  if (auto* prizeMachine = Mechanics::PrizeMachineController::Instance()) prizeMachine->OnRewardedSuccess();
   VantorAnalytics::AdShow(Ads::AdsType::rewarded, Ads::AdsPlacement::keys, "undefined");
 }
 
@@ -160,10 +167,15 @@ void GameManager::ShowAdsChestsRewarded() {
       [] {
         if (InstanceExist()) Instance()->OnAdsChestsRewardedSuccess();
       },
-      Ads::AdsPlacement::ads_chests, {});
+      Ads::AdsPlacement::ads_chests,
+      // Not watched: the chests window offers its way out again (its ad button hid it).
+      [] {
+        if (auto* chests = Mechanics::AdsChestsController::Instance()) chests->OnRewardedDismissed();
+      });
 }
 
 void GameManager::OnAdsChestsRewardedSuccess() {
+  if (auto* chests = Mechanics::AdsChestsController::Instance()) chests->OnRewardedSuccess();
   VantorAnalytics::AdShow(Ads::AdsType::rewarded, Ads::AdsPlacement::ads_chests, "undefined");
 }
 
@@ -209,7 +221,12 @@ void GameManager::ResetAccumulationProgress() {
 
 // ---- Daily rewards --------------------------------------------------------------------------
 
-bool GameManager::IsDailyRewardAvailable() const { return LastDailyReward.AddDays(1) <= DateTime::Now(); }
+bool GameManager::IsDailyRewardAvailable() const {
+  const DateTime now = DateTime::Now();
+  // A last claim later than now means the device clock was set back; waiting for the
+  // clock to pass that claim again could lock the rewards for days, so it counts as due.
+  return LastDailyReward > now || LastDailyReward.AddDays(1) <= now;
+}
 
 void GameManager::GetDailyReward(bool multiplied) {
   if (!IsDailyRewardAvailable()) return;
@@ -226,7 +243,7 @@ void GameManager::GetDailyReward(bool multiplied) {
     int coins = entry.isSkin ? entry.AlternativeValue : entry.Value;
     if (multiplied) coins = SaturatingMul(coins, ActiveConfig().CoinsForAdsMultiplier);
     CoinsCount = SaturatingAdd(CoinsCount, coins);
-    PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+    SaveCoins();
     RefreshCoins();
   }
   CurrentDay = SaturatingAdd(CurrentDay, 1);
@@ -306,7 +323,7 @@ bool GameManager::BuySkin(bool elite) {
     return false;
   }
   CoinsCount -= price;
-  PlayerPrefs::SetInt(COINS_KEY, CoinsCount);
+  SaveCoins();
   RefreshCoins();
   return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "feedback/AudioManager.h"
 #include "gui/AccumulationHelper.h"
+#include "gui/DailyWindowController.h"
 #include "gui/PanelRules.h"
 #include "gui/ScoreController.h"
 #include "services/VantorGDPR.h"
@@ -103,6 +104,7 @@ void GuiController::Describe(engine::TypeBuilder<GuiController>& t) {
   t.Field("NoAdsGetSkinAccumView", &G::NoAdsGetSkinAccumView);
   t.Field("NoAdsGetX3BothView", &G::NoAdsGetX3BothView);
   t.Field("NoAdsGetSkinBothView", &G::NoAdsGetSkinBothView);
+  t.Field("DailiesWindow", &G::DailiesWindow);
   t.Field("DailiesAnimator", &G::DailiesAnimator);
   t.Field("PurchasingIsInitialized", &G::PurchasingIsInitialized);
   t.Field("PurchasingIsSubscribed", &G::PurchasingIsSubscribed);
@@ -147,6 +149,7 @@ void GuiController::Describe(engine::TypeBuilder<GuiController>& t) {
   t.Method("HideWinWindow", &G::HideWinWindow);
   t.Method("HideLoseWindow", &G::HideLoseWindow);
   t.Method("ShowPrizeMachineOrDone", &G::ShowPrizeMachineOrDone);
+  t.Method("ShowAdsChestsOrPrizeMachine", &G::ShowAdsChestsOrPrizeMachine);
   t.Method("ActionsAfterComplete", &G::ActionsAfterComplete);
   t.Method("AccumulationGoalReached", &G::AccumulationGoalReached);
   t.Method("UnlockAccumulationScreen", &G::UnlockAccumulationScreen);
@@ -310,10 +313,17 @@ void GuiController::ShowHideRateApp(bool show) {
 }
 
 void GuiController::ShowHideDailies(bool show) {
-  // Daily window (comes with it): ReinitilizeWindow() on show, TimerStarted = false on hide.
+  if (DailyWindowController* dailies = DailiesWindow.Get()) {
+    if (show) dailies->ReinitilizeWindow();
+    else dailies->TimerStarted = false;
+  }
   PanelRules::Window(DailiesAnimator.Get(), show);
   ShowHideMainScreen(!show);
   ShowHideScore(!show);
+}
+
+void GuiController::InitializeDailies(const std::vector<DailyRewardEntity>& rewards) {
+  if (DailyWindowController* dailies = DailiesWindow.Get()) dailies->InitializeDailies(rewards);
 }
 
 void GuiController::ShowHideSkins(bool show) {

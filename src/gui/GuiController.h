@@ -39,6 +39,8 @@ namespace Vantor::Casual::SDK {
 
 class ScoreController;
 class AccumulationHelper;
+class DailyWindowController;
+struct DailyRewardEntity;
 class CustomizeWindowController;
 
 class GuiController : public engine::Behaviour {
@@ -129,7 +131,7 @@ class GuiController : public engine::Behaviour {
   engine::Ref<engine::Animator> NoAdsGetSkinAccumView;
   engine::Ref<engine::Animator> NoAdsGetX3BothView;
   engine::Ref<engine::Animator> NoAdsGetSkinBothView;
-  // The daily rewards window's logic comes with that window; until then only its animator.
+  engine::Ref<DailyWindowController> DailiesWindow;
   engine::Ref<engine::Animator> DailiesAnimator;
 
   // ---- Run-time ---------------------------------------------------------------
@@ -166,6 +168,8 @@ class GuiController : public engine::Behaviour {
   void SwitchMusic();
   void ShowHideSkins(bool show);
   void ShowHideDailies(bool show);
+  /// Hands the reward list to the daily window and refreshes it.
+  void InitializeDailies(const std::vector<DailyRewardEntity>& rewards);
   void ShowHideError(bool show);
   void ShowHideRateApp(bool show);
   void RateAppOpenStore();
@@ -201,6 +205,10 @@ class GuiController : public engine::Behaviour {
   void HideWinWindow();
   void HideLoseWindow();
   void ShowPrizeMachineOrDone();
+  /// The end of a won level's sequence: the ads chests when they can be offered (their
+  /// close goes on with ShowPrizeMachineOrDone), else ShowPrizeMachineOrDone at once.
+  /// In GuiControllerRewards.cpp.
+  void ShowAdsChestsOrPrizeMachine();
   void ActionsAfterComplete();
   void AccumulationGoalReached();
   void UnlockAccumulationScreen();

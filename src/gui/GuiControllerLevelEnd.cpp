@@ -14,6 +14,7 @@
 #include "services/LocalizationKeys.h"
 #include "services/VantorAnalytics.h"
 #include "skins/SkinsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 
 namespace Vantor::Casual::SDK {
 
@@ -280,7 +281,7 @@ void GuiController::NextLevel(bool coinsMultiplied) {
     return;
   }
   LeaveTo(false, false);
-  ShowPrizeMachineOrDone();
+  ShowAdsChestsOrPrizeMachine();
 }
 
 void GuiController::OnMultiplyWatched() {
@@ -294,7 +295,7 @@ void GuiController::OnMultiplyWatched() {
     return;
   }
   LeaveTo(false, true);
-  ShowPrizeMachineOrDone();
+  ShowAdsChestsOrPrizeMachine();
 }
 
 void GuiController::GetAccumulatedSkin() {
@@ -312,7 +313,7 @@ void GuiController::OnSkinWatched() {
   if (skinForAccumulation >= 0) gm->UnlockAccumulatedSkin(skinForAccumulation);
   AccumulationGoalReady = false;
   LeaveTo(false, true);
-  ShowPrizeMachineOrDone();
+  ShowAdsChestsOrPrizeMachine();
 }
 
 void GuiController::LoseAccumulatedSkin() {
@@ -323,7 +324,7 @@ void GuiController::LoseAccumulatedSkin() {
   gm->ResetAccumulationProgress();
   AccumulationGoalReady = false;
   LeaveTo(false, false);
-  ShowPrizeMachineOrDone();
+  ShowAdsChestsOrPrizeMachine();
 }
 
 void GuiController::GetFreeCoins(engine::Transform* pos) {
@@ -355,11 +356,15 @@ void GuiController::LeaveTo(bool retry, bool skipOrReviveAds) {
 
 void GuiController::ShowPrizeMachineOrDone() {
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->CanShowPrizeMachine()) {
+  auto* prizeMachine = Mechanics::PrizeMachineController::Instance();
+  // CanShowPrizeMachine banks the level's keys when it answers true, so it is asked
+  // only when there is a machine to open.
+  if (gm && prizeMachine && gm->CanShowPrizeMachine()) {
     ShowCoinsForced(true, true);
-    // The prize machine (comes with it) opens here and its close runs
-    // GameManager.PrizeMachineWasClosed; until then the sequence ends at once.
-    ShowCoinsForced(false, false);
+    HideWinWindow();
+    // Its close runs GameManager.PrizeMachineWasClosed, which ends the sequence.
+    prizeMachine->ShowPrizeMachine();
+    return;
   }
   ActionsAfterComplete();
 }

@@ -3,6 +3,8 @@
 #include "engine/object/Runtime.h"
 #include "gui/AccumulationHelper.h"
 #include "gui/BlackScreenData.h"
+#include "gui/DailyDayController.h"
+#include "gui/DailyWindowController.h"
 #include "gui/FloatingText.h"
 #include "gui/FullScreenController.h"
 #include "gui/GraphicsManager.h"
@@ -27,6 +29,8 @@ void RegisterGuiTypes() {
   engine::TypeOf<AccumulationHelper>();
   engine::TypeOf<FullScreenController>();
   engine::TypeOf<BlackScreenData>();
+  engine::TypeOf<DailyDayController>();
+  engine::TypeOf<DailyWindowController>();
   engine::TypeOf<GuiController>();
   engine::TypeOf<SkipOrReviveCountdownHandler>();
   engine::TypeOf<FloatingText>();

@@ -1,5 +1,7 @@
 #include "utilities/VantorInvokeEventFromInspector.h"
 
+#include "feedback/VirtualCameraShakeController.h"
+
 namespace Vantor::Casual::SDK {
 
 void VantorInvokeEventFromInspector::Describe(engine::TypeBuilder<VantorInvokeEventFromInspector>& t) {

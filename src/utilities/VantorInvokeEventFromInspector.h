@@ -8,12 +8,16 @@
 
 namespace Vantor::Casual::SDK {
 
+class VirtualCameraShakeController;
+
 class VantorInvokeEventFromInspector : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<VantorInvokeEventFromInspector>& t);
 
   engine::Event<> Event;
-  engine::Ref<engine::Behaviour> VirtualCameraShakeController;  // editor-set
+  // Editor-set. Typed, so data naming the shake's object finds the controller even
+  // when the impulse source sits before it on that object.
+  engine::Ref<Vantor::Casual::SDK::VirtualCameraShakeController> VirtualCameraShakeController;
 
   void Invoke() { Event.Invoke(); }
 };

@@ -138,6 +138,9 @@ TEST(DriveProtocolTest, StateReportsTheInterfaceAndPressWorksByButtonPath) {
   auto a = Converse(
       {
           R"({"cmd": "advance", "seconds": 3})",
+          // The daily rewards window that opens at launch, closed as a player would.
+          R"({"cmd": "press", "path": "GuiCanvas/RewardsWindows/DailyWindow/Panel/Close"})",
+          R"({"cmd": "advance", "seconds": 0.5})",
           R"({"cmd": "state"})",
           R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SettingsButton"})",
           R"({"cmd": "advance", "seconds": 0.5})",
@@ -147,18 +150,20 @@ TEST(DriveProtocolTest, StateReportsTheInterfaceAndPressWorksByButtonPath) {
           R"({"cmd": "quit"})",
       },
       dir);
-  ASSERT_EQ(a.size(), 8u);
-  EXPECT_EQ(a[1]["animators"]["GuiController.MainScreenAnimator"], "IdleWindow");
-  EXPECT_EQ(a[1]["animators"]["GuiController.SettingsAnimator"], "IdleWindow");
-  EXPECT_TRUE(a[1]["animators"].contains("GuiCanvas/MainScreen/Panel/GameStartHelper/TapToStart"))
+  ASSERT_EQ(a.size(), 10u);
+  EXPECT_TRUE(a[1]["ok"].get<bool>()) << a[1].dump();
+  EXPECT_EQ(a[3]["sounds"], json::array({"Tap"})) << "the close button taps";
+  EXPECT_EQ(a[3]["animators"]["GuiController.MainScreenAnimator"], "IdleWindow");
+  EXPECT_EQ(a[3]["animators"]["GuiController.SettingsAnimator"], "IdleWindow");
+  EXPECT_TRUE(a[3]["animators"].contains("GuiCanvas/MainScreen/Panel/GameStartHelper/TapToStart"))
       << "animators that are not fields go by path";
-  EXPECT_TRUE(a[1]["haptics"].is_array());
-  EXPECT_TRUE(a[2]["ok"].get<bool>()) << a[2].dump();
-  EXPECT_EQ(a[4]["animators"]["GuiController.SettingsAnimator"], "ShowWindow");
-  EXPECT_EQ(a[4]["animators"]["GuiController.MainScreenAnimator"], "HideWindow");
-  EXPECT_EQ(a[4]["sounds"], json::array({"Tap"}));
-  EXPECT_EQ(a[5]["sounds"], json::array()) << "only what started since the previous state";
-  EXPECT_TRUE(a[6].contains("error")) << "a button of a hidden window cannot be pressed";
+  EXPECT_TRUE(a[3]["haptics"].is_array());
+  EXPECT_TRUE(a[4]["ok"].get<bool>()) << a[4].dump();
+  EXPECT_EQ(a[6]["animators"]["GuiController.SettingsAnimator"], "ShowWindow");
+  EXPECT_EQ(a[6]["animators"]["GuiController.MainScreenAnimator"], "HideWindow");
+  EXPECT_EQ(a[6]["sounds"], json::array({"Tap"}));
+  EXPECT_EQ(a[7]["sounds"], json::array()) << "only what started since the previous state";
+  EXPECT_TRUE(a[8].contains("error")) << "a button of a hidden window cannot be pressed";
   std::filesystem::remove_all(dir);
 }
 
@@ -176,6 +181,59 @@ TEST(DriveProtocolTest, AutoplayGoesThroughTheLevelEndScreens) {
   EXPECT_NE(out.find("level=1 name=Level_01"), std::string::npos) << out;
   EXPECT_NE(out.find("level=2 name=Level_02"), std::string::npos) << "the Continue tap built level 2: " << out;
   EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
+// The reward windows' buttons go by path like every other: a prize box, the chests'
+// ad button and continue; and autoplay goes through the chests and the prize machine
+// (QA_Rewards: the chests on level 2; three saved keys open the machine after level 1).
+TEST(DriveProtocolTest, PrizeBoxesAndChestButtonsArePressedByPathAndAutoplayGoesThroughThem) {
+  auto dir = std::filesystem::temp_directory_path() / ("palvo_drive_rewards_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string prize = "GuiCanvas/RewardsWindows/PrizeMachineWindow/Panel/Main/Boxes/";
+  const std::string chests = "GuiCanvas/RewardsWindows/AdsChestsWindow/Panel/";
+  auto a = Converse(
+      {
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "prefs", "key": "keys", "set": 3})",
+          R"({"cmd": "restart"})",
+          R"({"cmd": "advance", "seconds": 3})",
+          R"({"cmd": "call", "component": "GuiController", "op": "ShowPrizeMachineOrDone"})",
+          R"({"cmd": "advance", "seconds": 0.5})",
+          R"({"cmd": "press", "path": ")" + prize + R"(Box5"})",
+          R"({"cmd": "press", "path": ")" + prize + R"(Box5"})",
+          R"({"cmd": "state"})",
+          R"({"cmd": "call", "component": "AdsChestsController", "op": "ShowWindow"})",
+          R"({"cmd": "advance", "seconds": 0.5})",
+          R"({"cmd": "press", "path": ")" + chests + R"(Open"})",
+          R"({"cmd": "advance", "seconds": 2.5})",
+          R"({"cmd": "press", "path": ")" + chests + R"(Continue"})",
+          R"({"cmd": "quit"})",
+      },
+      dir, "--cohort QA_Rewards --ads watched");
+  ASSERT_EQ(a.size(), 15u);
+  EXPECT_TRUE(a[6]["ok"].get<bool>()) << a[6].dump();
+  EXPECT_TRUE(a[7].contains("error")) << "an opened box is not pressed again: " << a[7].dump();
+  EXPECT_EQ(a[8]["keys"], 2);
+  EXPECT_EQ(a[8]["animators"]["GuiCanvas/RewardsWindows/PrizeMachineWindow"], "MainIdle");
+  EXPECT_EQ(a[8]["animators"]["GuiCanvas/RewardsWindows/PrizeMachineWindow/Panel/Main/Boxes/Box5"], "Unlock");
+  EXPECT_TRUE(a[11]["ok"].get<bool>()) << a[11].dump();
+  EXPECT_TRUE(a[13]["ok"].get<bool>()) << "the chest paid and offers to go on: " << a[13].dump();
+
+  std::filesystem::remove_all(dir);
+  Converse({R"({"cmd": "prefs", "key": "keys", "set": 3})", R"({"cmd": "quit"})"}, dir, "--cohort QA_Rewards");
+  std::string cmd = std::string(PALVO_BINARY) + " --headless --autoplay 2 --seed 7 --cohort QA_Rewards --ads watched" +
+                    " --data-dir " + dir.string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  ASSERT_TRUE(p);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_NE(out.find("levels=2 wins=2 losses=0"), std::string::npos) << out;
+  auto after = Converse({R"({"cmd": "prefs", "key": "keys"})", R"({"cmd": "quit"})"}, dir, "--cohort QA_Rewards");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0]["value"], 0) << "the three keys were spent in the prize machine";
   std::filesystem::remove_all(dir);
 }
 

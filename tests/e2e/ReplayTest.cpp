@@ -98,9 +98,15 @@ class ReplayTest : public ::testing::Test {
 };
 
 // Two levels played through the manager's operations, as the level-end screens call
-// them: a win banked, a loss restarted, then the app relaunched.
+// them: a win banked, a loss restarted, then the app relaunched (after the day's daily
+// reward was claimed).
 const std::vector<std::string> kSession = {
     R"({"cmd":"advance","seconds":2.5})",
+    // The daily reward of the day, so the window that opens at launch is not up after the relaunch.
+    R"({"cmd":"press","path":"GuiCanvas/RewardsWindows/DailyWindow/Panel/Buttons/Claim"})",
+    R"({"cmd":"advance","frames":1})",
+    R"({"cmd":"press","path":"GuiCanvas/RewardsWindows/DailyWindow/Panel/Close"})",
+    R"({"cmd":"advance","seconds":0.5})",
     R"({"cmd":"tap","x":540,"y":960})",
     R"({"cmd":"joystick","x":0.3,"y":1,"seconds":1.0})",
     R"({"cmd":"call","component":"GameManager","op":"LevelCompleted","args":[false,false]})",

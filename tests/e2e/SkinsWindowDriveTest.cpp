@@ -100,6 +100,9 @@ TEST(SkinsWindowDriveTest, AKillDuringTheSelectionNeverLeavesCoinsPaidWithoutThe
       ASSERT_EQ(game.Send(R"({"cmd": "prefs", "key": "coins", "set": 1000})")["ok"], true);
       ASSERT_EQ(game.Send(R"({"cmd": "restart"})")["ok"], true);
       game.Send(R"({"cmd": "advance", "seconds": 2})");
+      // The daily rewards window that opens at launch, closed as a player would.
+      ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/RewardsWindows/DailyWindow/Panel/Close"})")["ok"], true);
+      game.Send(R"({"cmd": "advance", "seconds": 0.5})");
       ASSERT_EQ(game.Send(R"({"cmd": "state"})")["coins"], 1000);
       json open = game.Send(R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SkinsButton"})");
       ASSERT_EQ(open["ok"], true) << open.dump();
@@ -138,6 +141,8 @@ TEST(SkinsWindowDriveTest, CellsArePressableByPathAndALockedOneRefusesThePress) 
   game.Send(R"({"cmd": "prefs", "key": "skins", "set": "10,12,31"})");
   game.Send(R"({"cmd": "restart"})");
   game.Send(R"({"cmd": "advance", "seconds": 2})");
+  ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/RewardsWindows/DailyWindow/Panel/Close"})")["ok"], true);
+  game.Send(R"({"cmd": "advance", "seconds": 0.5})");
   ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SkinsButton"})")["ok"], true);
   game.Send(R"({"cmd": "advance", "seconds": 1})");
   const std::string cells = "GuiCanvas/SkinsWindow/Panel/Pages/Content/";

@@ -25,6 +25,7 @@
 #include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardModules.h"
 #include "engine/ui/UiSystem.h"
+#include "gui/GuiController.h"
 #include "level/LevelBot.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
@@ -71,11 +72,23 @@ class MainGame {
     engine::InstallRender(t->rt);
   }
   /// Loads the preloader of the open run; true once a level waits for its start tap.
+  /// The daily rewards window that opens at launch while a reward is due is closed
+  /// first, as a player who skips it does, unless keepDailyWindow is set.
   bool Launch() {
     if (!t) OpenRun();
     if (!t->rt.Scenes().LoadSceneNow("preloader")) return false;
-    return WaitForLevel();
+    if (!WaitForLevel()) return false;
+    if (!keepDailyWindow) CloseDailyWindow();
+    return true;
   }
+  /// Closes the daily rewards window when it is up and waits for it to go.
+  void CloseDailyWindow() {
+    auto* gui = gm() ? gm()->Gui.Get() : nullptr;
+    if (!gui || !gui->DailiesAnimator || gui->DailiesAnimator->CurrentStateName() != "ShowWindow") return;
+    gui->ShowHideDailies(false);
+    t->Seconds(0.4);  // its hide and the main screen's return
+  }
+  bool keepDailyWindow = false;
   /// A new run on the same data directory, through the preloader.
   bool NewRun() {
     OpenRun();

@@ -2,6 +2,7 @@
 // settled from the shipped settings, and the main scene follows the loader's wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/CommonGameConfig.h"
@@ -62,7 +63,7 @@ TEST(PreloaderScenarioTest, ShippedSettingsPassTheirCheckAndTheCohortsDifferVisi
   EXPECT_EQ(settings->CheckingSettings(), 0);
   EXPECT_TRUE(settings->PreloaderSceneEnabled);
   // Control and Test, then the QA cohorts that only a stored choice selects.
-  ASSERT_EQ(settings->Cohorts.size(), 5u);
+  ASSERT_EQ(settings->Cohorts.size(), 6u);
   for (const CohortData& c : settings->Cohorts)
     for (auto* preset : {&c.MainPreset, &c.SpecificPreset, &c.LevelsPreset, &c.PrizeMachinePreset})
       EXPECT_TRUE(*preset) << c.CohortName;
@@ -83,6 +84,13 @@ TEST(PreloaderScenarioTest, ShippedSettingsPassTheirCheckAndTheCohortsDifferVisi
   }
   EXPECT_EQ(wins.size(), 3u) << "multiply, accumulation and both (the control cohort has none)";
   EXPECT_EQ(loses.size(), 2u) << "skip and revive (the control cohort has none)";
+  // And one of them reaches the ads chests and the prize machine.
+  const bool rewards = std::any_of(settings->Cohorts.begin(), settings->Cohorts.end(), [](const CohortData& c) {
+    auto* config = CohortData::As<CommonGameConfig>(c.MainPreset);
+    return config && config->AdsChestsMechanicEnabled &&
+           config->GameCurrency == Vantor::Casual::SDK::CurrencyTypeEnum::CoinsAndKeys;
+  });
+  EXPECT_TRUE(rewards);
 }
 
 }  // namespace

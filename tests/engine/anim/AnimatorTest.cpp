@@ -277,6 +277,7 @@ class Gauge : public Behaviour {
     t.Field("lit", &Gauge::lit);
     t.Field("label", &Gauge::label);
     t.Property("volume", &Gauge::volume, &Gauge::SetVolume);
+    t.Field("reading", &Gauge::reading).RunTime();
   }
   float volume() const { return volume_; }
   void SetVolume(float v) {
@@ -284,6 +285,7 @@ class Gauge : public Behaviour {
     ++volumeSets;
   }
   float level = 0;
+  float reading = 0;  // run-time state: no clip may drive it
   glm::vec4 tint{0.2f, 0.4f, 0.6f, 1.0f};
   bool lit = false;
   std::string label;
@@ -306,7 +308,8 @@ TEST_F(AnimatorTest, AnimatesReflectedFieldsAndLogsEachUnboundCurveOnce) {
       {"property": "Lamp.alpha", "keys": [[0, 1]]},
       {"property": "Gauge.label", "keys": [[0, 1]]},
       {"property": "Gauge.tint", "keys": [[0, 1]]},
-      {"property": "Gauge.level.x", "keys": [[0, 1]]}]}}]})");
+      {"property": "Gauge.level.x", "keys": [[0, 1]]},
+      {"property": "Gauge.reading", "keys": [[0, 5]]}]}}]})");
   files.Write("templates/gauge.json", R"({"root": {"name": "Dial", "components": [
     {"type": "Gauge"}, {"type": "Animator", "fields": {"controller": "@anim/gauge"}}]}})");
   GameObject* dial = Spawn("templates/gauge");
@@ -326,6 +329,7 @@ TEST_F(AnimatorTest, AnimatesReflectedFieldsAndLogsEachUnboundCurveOnce) {
   EXPECT_TRUE(gauge->lit);
   EXPECT_EQ(gauge->tint, glm::vec4(0.9f, 0.4f, 0.6f, gauge->tint.a));
   EXPECT_NEAR(gauge->tint.a, 0.5f, 1e-4);
+  EXPECT_EQ(gauge->reading, 0.0f);
 
   const char* unbound[] = {
       "curves[4] (Ghost: position.x): Dial has no child \"Ghost\"",
@@ -334,6 +338,7 @@ TEST_F(AnimatorTest, AnimatesReflectedFieldsAndLogsEachUnboundCurveOnce) {
       "curves[7] (Gauge.label): Gauge.label is a string, not a number or a flag",
       "curves[8] (Gauge.tint): Gauge.tint is a Vector4; name one channel",
       "curves[9] (Gauge.level.r): Gauge.level is a float, which has no channels",
+      "curves[10] (Gauge.reading): Gauge.reading is run-time state: the game sets it, a clip cannot",
   };
   for (const char* message : unbound) EXPECT_EQ(ErrorsContaining(message), 1u) << message;
   EXPECT_EQ(ErrorsContaining("Animator on Dial: clip \"Pulse\""), std::size(unbound));

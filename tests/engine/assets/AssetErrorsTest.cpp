@@ -22,7 +22,9 @@ struct Entry {
   static void Describe(TypeBuilder<Entry>& t) {
     t.Field("label", &Entry::label);
     t.Field("count", &Entry::count);
+    t.Field("seen", &Entry::seen).RunTime();
   }
+  bool seen = false;
 };
 
 class Probe : public Behaviour {
@@ -35,8 +37,10 @@ class Probe : public Behaviour {
     t.Field("target", &Probe::target);
     t.Field("entries", &Probe::entries);
     t.Field("tint", &Probe::tint);
+    t.Field("hits", &Probe::hits).RunTime();
   }
   float speed = 0;
+  int hits = 0;  // run-time state
   Mood mood = Mood::Calm;
   Ref<GameObject> target;
   std::vector<Entry> entries;
@@ -49,8 +53,10 @@ class ProbeConfig : public ScriptableObject {
     t.Base<ScriptableObject>();
     t.Field("level", &ProbeConfig::level);
     t.Field("next", &ProbeConfig::next);
+    t.Field("visits", &ProbeConfig::visits).RunTime();
   }
   int level = 0;
+  int visits = 0;  // run-time state
   Ref<ProbeConfig> next;
 };
 
@@ -115,6 +121,45 @@ TEST_F(AssetErrorsTest, EveryBrokenFileNamesFileObjectAndField) {
     EXPECT_NE(all.find(c.expected), std::string::npos) << all;
     EXPECT_TRUE(t.Logged(LogLevel::Error, c.expected));
   }
+}
+
+TEST_F(AssetErrorsTest, RunTimeFieldsAreRefusedByDataAndStillReadAndCloned) {
+  // Every way data sets a field: a component entry, an instance's override, a record
+  // inside a list, a configuration asset. Each names file, object and field; the
+  // other fields of the entry still load.
+  Write("templates/leaf.json", R"({"root": {"name": "Leaf", "components": [{"type": "Probe"}]}})");
+  Write("config/probe.json", R"({"type": "ProbeConfig", "fields": {"level": 2, "visits": 9}})");
+  Write("templates/state.json", R"({"root": {"name": "A", "children": [
+    {"name": "B", "components": [{"type": "Probe", "fields": {"speed": 3, "hits": 7}}]},
+    {"name": "C", "components": [{"type": "Probe", "fields": {"entries": [{"label": "x", "seen": true}]}}]},
+    {"instance": "templates/leaf", "overrides": [{"component": "Probe", "fields": {"hits": 8, "speed": 4}}]}]}})");
+  palvo_test::TestRuntime t({dir_, {}, 0});
+  GameObject* a = t.rt.Assets().LoadTemplate("templates/state");
+  ASSERT_NE(a, nullptr);
+  auto* config = t.rt.Assets().Load<ProbeConfig>("config/probe");
+  ASSERT_NE(config, nullptr);
+  const char* refused[] = {
+      "templates/state.json: A/B: Probe.hits: run-time state of Probe: the game sets it, data cannot",
+      "templates/state.json: A/C: Probe.entries[0].seen: run-time state of Entry",
+      "templates/state.json: A/Leaf: Probe.hits: run-time state of Probe",
+      "config/probe.json: ProbeConfig.visits: run-time state of ProbeConfig",
+  };
+  for (const char* message : refused) EXPECT_TRUE(t.Logged(LogLevel::Error, message)) << message;
+  auto* b = a->transform().Find("B")->gameObject().GetComponent<Probe>();
+  auto* leaf = a->transform().Find("Leaf")->gameObject().GetComponent<Probe>();
+  EXPECT_EQ(b->hits, 0);
+  EXPECT_EQ(b->speed, 3.0f);
+  EXPECT_EQ(leaf->hits, 0);
+  EXPECT_EQ(leaf->speed, 4.0f);
+  EXPECT_FALSE(a->transform().Find("C")->gameObject().GetComponent<Probe>()->entries.at(0).seen);
+  EXPECT_EQ(config->visits, 0);
+  EXPECT_EQ(config->level, 2);
+
+  // The program's own state stays readable (the drive's get) and goes with a clone.
+  b->hits = 5;
+  WriteContext wc;
+  EXPECT_EQ(TypeOf<Probe>().FindField("hits")->write(static_cast<Object*>(b), wc), json(5));
+  EXPECT_EQ(t.rt.Instantiate(b->gameObject())->GetComponent<Probe>()->hits, 5);
 }
 
 TEST_F(AssetErrorsTest, DeepNestingIsBoundedWithAClearError) {

@@ -191,6 +191,43 @@ TEST_F(LifecycleTest, PauseHandlerThatCreatesAndDestroysRootsIsSafe) {
   EXPECT_EQ(t.rt.ActiveScene()->roots.size(), 2u + 128u);
 }
 
+TEST_F(LifecycleTest, AWalkInsideAWalkKeepsEachWalksOwnRoots) {
+  // A pause handler that spawns a root and then looks objects up walks the roots
+  // again inside the pause walk; the outer walk must go on over its own snapshot,
+  // so what the handlers spawned waits for the next walk.
+  struct Finder : Behaviour {
+    void OnApplicationPause(bool) override {
+      ++*visits;
+      if (spawned) return;
+      GameObject* go = Runtime::Current().CreateGameObject("spawned");
+      Finder* child = go->AddComponent<Finder>();
+      child->spawned = true;
+      child->visits = spawnedVisits;
+      seen->push_back(FindObjectsOfType<Finder>().size());
+    }
+    std::vector<size_t>* seen = nullptr;
+    int* visits = nullptr;
+    int* spawnedVisits = nullptr;
+    bool spawned = false;
+  };
+  std::vector<size_t> seen;
+  int visits = 0, spawnedVisits = 0;
+  for (int i = 0; i < 3; ++i) {
+    Finder* f = t.rt.CreateGameObject("f")->AddComponent<Finder>();
+    f->seen = &seen;
+    f->visits = &visits;
+    f->spawnedVisits = &spawnedVisits;
+  }
+  t.rt.SendApplicationPause(true);
+  EXPECT_EQ(seen, (std::vector<size_t>{4, 5, 6}));
+  EXPECT_EQ(visits, 3);
+  EXPECT_EQ(spawnedVisits, 0) << "roots made during the walk were visited by it";
+  t.rt.SendApplicationPause(false);  // the buffers are reused: the three spawned are roots now
+  EXPECT_EQ(seen, (std::vector<size_t>{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(visits, 6);
+  EXPECT_EQ(spawnedVisits, 3);
+}
+
 TEST(RuntimeHandleTest, RefKeptPastItsRuntimeResolvesToNothingInTheNext) {
   Ref<GameObject> stale;
   {

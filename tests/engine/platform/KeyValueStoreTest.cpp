@@ -526,5 +526,43 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenShowsTheSavedProgress) {
   EXPECT_TRUE(AsideFiles().empty());
 }
 
+// The permission wording needs permissions that bite: root ignores them, so as root
+// the store is opened in a child that has become nobody.
+TEST_F(KeyValueStoreTest, AReadOnlyDataDirectoryIsNamedAsThePermissionProblem) {
+  {
+    auto store = KeyValueStore::Open(file_);
+    store->SetInt("coins", 42);
+  }
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& e : fs::directory_iterator(dir_)) fs::permissions(e.path(), readOnly);
+  fs::permissions(dir_, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  auto check = [&]() -> int {
+    auto store = KeyValueStore::Open(file_);
+    if (store->GetInt("coins") != 42) return 2;
+    if (!log_.Memory().Contains(LogLevel::Error, "no permission to write in '" + dir_.string() + "'")) return 3;
+    store->SetInt("coins", 43);  // kept for the run, never written
+    return store->GetInt("coins") == 43 ? 0 : 4;
+  };
+  int result = 1;
+  if (::geteuid() == 0) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(10);
+      _exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    result = WEXITSTATUS(status);
+  } else {
+    result = check();
+  }
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(result, 0) << "2: a fresh game instead of the progress, 3: the problem is not named, "
+                          "10: could not become nobody";
+  EXPECT_EQ(KeyValueStore::Open(file_)->GetInt("coins"), 42);
+}
+
 }  // namespace
 }  // namespace engine

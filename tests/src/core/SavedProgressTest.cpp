@@ -4,6 +4,7 @@
 
 #include "GameCoreFixture.h"
 #include "core/DateTime.h"
+#include "engine/reflect/Context.h"
 
 namespace {
 
@@ -48,6 +49,33 @@ TEST_F(SavedProgressTest, FreshStoreStartsWithTheDefaultsAndWritesNothing) {
   EXPECT_TRUE(gm.GameOver) << "waiting for the start tap";
   ASSERT_TRUE(gm.CurrentLevelGO);
   EXPECT_EQ(gm.CurrentLevelGO->name(), "Level_A");
+}
+
+TEST_F(SavedProgressTest, ProgressAndPlayStateAreRunTimeFieldsThatDataCannotSet) {
+  // A scene or template naming these would overwrite the save at load; automation reads them.
+  GameManager& gm = StartManager();
+  gm.CoinsCount = 40;
+  const engine::TypeInfo& type = gm.GetType();
+  const std::pair<const char*, engine::json> refused[] = {
+      {"CoinsCount", 999},        {"CurrentLevel", 50}, {"GameOver", false},
+      {"UnlockedSkins", {10, 11}}, {"NoAds", true},      {"CurrentAccumulationProgress", 3},
+  };
+  for (const auto& [name, value] : refused) {
+    SCOPED_TRACE(name);
+    const engine::FieldInfo* f = type.FindField(name);
+    ASSERT_NE(f, nullptr);
+    engine::WriteContext wc;
+    const engine::json before = f->write(static_cast<engine::Object*>(&gm), wc);
+    engine::SimpleReadContext ctx;
+    f->read(static_cast<engine::Object*>(&gm), value, ctx);
+    EXPECT_NE(ctx.Joined().find("run-time state of GameManager"), std::string::npos) << ctx.Joined();
+    EXPECT_EQ(f->write(static_cast<engine::Object*>(&gm), wc), before);
+  }
+  EXPECT_EQ(gm.CoinsCount, 40);
+  engine::SimpleReadContext editorSet;
+  type.FindField("EliteSkinCost")->read(static_cast<engine::Object*>(&gm), 700, editorSet);
+  EXPECT_EQ(editorSet.ErrorCount(), 0);
+  EXPECT_EQ(gm.EliteSkinCost, 700);
 }
 
 TEST_F(SavedProgressTest, ProgressSurvivesANewRunOnTheSameDataDirectory) {

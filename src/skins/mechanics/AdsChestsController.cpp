@@ -1,0 +1,125 @@
+#include "skins/mechanics/AdsChestsController.h"
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "core/SdkLogger.h"
+#include "engine/object/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "skins/SkinsController.h"
+#include "skins/mechanics/AdsChestsWindowController.h"
+
+namespace Vantor::Casual::SDK::Mechanics {
+
+using Vantor::AppSDK::Core::SdkLogger;
+
+void AdsChestsController::Describe(engine::TypeBuilder<AdsChestsController>& t) {
+  using C = AdsChestsController;
+  t.Base<Vantor::AppSDK::Core::GenericMBSingletone<AdsChestsController>>();
+  t.Field("Rewards", &C::Rewards);
+  t.Field("_adsChestsWindowController", &C::_adsChestsWindowController);
+  t.Method("ShowWindow", &C::ShowWindow);
+  t.Method("OnRewardedSuccess", &C::OnRewardedSuccess);
+  t.Method("OnRewardedFailure", &C::OnRewardedFailure);
+  t.Method("InitializeChances", &C::InitializeChances);
+}
+
+AdsChestsWindowController* AdsChestsController::Window() {
+  if (!_adsChestsWindowController)
+    _adsChestsWindowController = engine::FindObjectOfType<AdsChestsWindowController>(true);
+  return _adsChestsWindowController.Get();
+}
+
+void AdsChestsController::ShowWindow() {
+  AdsChestsWindowController* window = Window();
+  if (!window) {
+    // Without a window there is no offer; the level-end flow must go on.
+    engine::Log::Error("AdsChestsController: no AdsChestsWindowController in the scene; the chests are skipped");
+    if (GameManager* gm = GameManager::Instance()) gm->AdsChestsWasClosed();
+    return;
+  }
+  _paidThisOpening = false;
+  window->Show();
+}
+
+void AdsChestsController::OnRewardedSuccess() {
+  AdsChestsWindowController* window = Window();
+  if (!window || !window->IsOpen() || _paidThisOpening) {
+    engine::Log::Warning("AdsChestsController: a chest ad was watched with no chest on offer; it pays nothing");
+    return;
+  }
+  _paidThisOpening = true;
+  GenerateReward();
+  window->ShowTapToContinue(true);
+}
+
+void AdsChestsController::OnRewardedDismissed() {
+  if (AdsChestsWindowController* window = Window()) window->OnAdNotWatched();
+}
+
+void AdsChestsController::OnRewardedFailure() {
+  if (AdsChestsWindowController* window = Window()) window->Close();
+}
+
+void AdsChestsController::InitializeChances() {
+  SdkLogger::Info("InitializeChances");
+  const GameManager* gm = GameManager::Instance();
+  for (AdsChestReward& reward : Rewards)
+    if (reward.RewardType == RewardType::Skin && gm && gm->IsSkinUnlocked(reward.CoinsCount)) reward.MarkAsUsed();
+  int prev = -1;
+  for (size_t i = 0; i < Rewards.size(); ++i) {
+    AdsChestReward& reward = Rewards[i];
+    if (!reward.AlreadyUsed && reward.Weight < 1) {
+      engine::Log::Warning(
+          fmt::format("AdsChestsController: Rewards[{}] has weight {}; it is never drawn", i, reward.Weight));
+      reward.MarkAsUsed();
+    }
+    if (reward.AlreadyUsed) {
+      SdkLogger::Info(fmt::format("Reward {} {} was used", i, reward.CoinsCount));
+      reward.MinimalChance = USED_MINIMAL_CHANCE;
+      reward.MaximalChance = USED_MAXIMAL_CHANCE;
+      continue;
+    }
+    reward.MinimalChance = prev + 1;
+    reward.MaximalChance = reward.MinimalChance + reward.Weight - 1;
+    prev = reward.MaximalChance;
+  }
+}
+
+std::optional<size_t> AdsChestsController::GenerateReward() {
+  for (AdsChestReward& reward : Rewards) reward.Default();
+  InitializeChances();
+  const AdsChestReward* first = nullptr;
+  const AdsChestReward* last = nullptr;
+  for (const AdsChestReward& reward : Rewards)
+    if (!reward.AlreadyUsed) {
+      if (!first) first = &reward;
+      last = &reward;
+    }
+  if (!first) {
+    engine::Log::Error("AdsChestsController: no reward can be drawn (every skin owned, or no weight of 1 or more); "
+                       "the chest is empty");
+    return std::nullopt;
+  }
+  const int v = engine::Random::Current().Range(first->MinimalChance, last->MaximalChance + 1);
+  SdkLogger::Info(fmt::format("Random value = {}", v));
+  for (size_t i = 0; i < Rewards.size(); ++i) {
+    const AdsChestReward& reward = Rewards[i];
+    if (reward.AlreadyUsed || v < reward.MinimalChance || v > reward.MaximalChance) continue;
+    AdsChestsWindowController* window = Window();
+    GameManager* gm = GameManager::Instance();
+    if (reward.RewardType == RewardType::Skin) {
+      const SkinsController* skins = SkinsController::Instance();
+      if (window) window->RewardSkin(skins ? skins->GetIconForSkin(reward.CoinsCount) : nullptr);
+      if (gm) gm->UnlockSkin(reward.CoinsCount, false);
+    } else {
+      if (window) window->RewardGold(reward.CoinsCount);
+      if (gm) gm->IncreaseCoinsAndSave(reward.CoinsCount);
+    }
+    return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace Vantor::Casual::SDK::Mechanics

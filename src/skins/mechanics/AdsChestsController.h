@@ -1,0 +1,47 @@
+#pragma once
+// The ads chests: one prize for one watched rewarded ad, drawn by weight from the
+// table; skins the player owns already are left out of the draw.
+//
+// A table entry with a weight below 1 is never drawn (logged); when nothing can be
+// drawn the ad pays nothing (logged) and the window still offers its way on. One
+// opening of the window pays at most once.
+#include <optional>
+#include <vector>
+
+#include "core/GenericMBSingletone.h"
+#include "engine/object/Ref.h"
+#include "skins/mechanics/AdsChestReward.h"
+
+namespace Vantor::Casual::SDK::Mechanics {
+
+class AdsChestsWindowController;
+
+class AdsChestsController : public Vantor::AppSDK::Core::GenericMBSingletone<AdsChestsController> {
+ public:
+  static constexpr int USED_MINIMAL_CHANCE = -1000000;
+  static constexpr int USED_MAXIMAL_CHANCE = -1000;
+
+  static void Describe(engine::TypeBuilder<AdsChestsController>& t);
+
+  /// Opens the window (found in the scene when not set).
+  void ShowWindow();
+  /// The ad was watched: the prize is drawn and shown, then tap-to-continue.
+  void OnRewardedSuccess();
+  /// The ad closed without a reward: the window's buttons come back.
+  void OnRewardedDismissed();
+  void OnRewardedFailure();
+
+  void InitializeChances();
+  /// Draws and pays the prize; the index of the reward paid, or nothing.
+  std::optional<size_t> GenerateReward();
+
+  // Editor-set.
+  std::vector<AdsChestReward> Rewards;
+  engine::Ref<AdsChestsWindowController> _adsChestsWindowController;
+
+ private:
+  AdsChestsWindowController* Window();
+  bool _paidThisOpening = false;
+};
+
+}  // namespace Vantor::Casual::SDK::Mechanics
