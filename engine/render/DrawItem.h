@@ -18,6 +18,11 @@ struct DrawItem {
   bool lit = true;           // false: colour as given, no light (3D text, effects); fog still applies
   bool transparent = false;  // blended and drawn after opaque items even at alpha 1 (textures with alpha)
   bool cullBack = true;      // false: both sides visible
+  // Coarser stand-ins for `mesh` (same shape, fewer triangles) that a backend may draw
+  // instead when the item is small in the view: [0] a little, [1] much coarser. Empty:
+  // `mesh` always. Triangle setup is most of a software rasteriser's cost for small
+  // round meshes, and a few pixels across cannot show 16 segments.
+  MeshHandle coarser[2];
 };
 
 }  // namespace engine

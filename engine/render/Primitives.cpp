@@ -222,7 +222,22 @@ MeshData Primitives::Head(int segments, int rings) {
   return m;
 }
 
-MeshData Primitives::Create(PrimitiveType type) {
+bool Primitives::HasDetailLevels(PrimitiveType type) {
+  return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
+         type == PrimitiveType::Cone;
+}
+
+MeshData Primitives::Create(PrimitiveType type, int detail) {
+  if (HasDetailLevels(type) && (detail == 1 || detail == 2)) {
+    const int segments = detail == 1 ? 12 : 8;
+    switch (type) {
+      case PrimitiveType::Sphere: return Sphere(segments, detail == 1 ? 8 : 6);
+      case PrimitiveType::Capsule: return Capsule(segments, detail == 1 ? 3 : 2);
+      case PrimitiveType::Cylinder: return Cylinder(segments);
+      case PrimitiveType::Cone: return Cone(segments);
+      default: break;
+    }
+  }
   switch (type) {
     case PrimitiveType::Cube: return Cube();
     case PrimitiveType::Sphere: return Sphere();

@@ -34,7 +34,12 @@ class Primitives {
   static MeshData Quad();
   static MeshData Head(int segments = 16, int rings = 12);
 
-  static MeshData Create(PrimitiveType type);
+  /// The type's mesh at a level of detail: 0 as above; 1 and 2, for round types (sphere,
+  /// capsule, cylinder, cone), with 12 and 8 segments round and fewer rings, for when
+  /// they are small on screen. Other types and levels give level 0.
+  static MeshData Create(PrimitiveType type, int detail = 0);
+  /// Whether Create gives coarser meshes of `type` at levels 1 and 2.
+  static bool HasDetailLevels(PrimitiveType type);
   /// "Cube", "Sphere", … as written in asset files; nullopt for anything else.
   static std::optional<PrimitiveType> Parse(std::string_view name);
   static const char* Name(PrimitiveType type);

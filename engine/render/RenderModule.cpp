@@ -59,10 +59,11 @@ bool RenderModule::DrawsPixels() const { return dynamic_cast<const NullRenderBac
 
 void RenderModule::ReleaseResources() {
   uiResources_.reset();
-  for (auto& [type, mesh] : meshes_) backend_->DestroyMesh(mesh);
+  for (MeshHandle& mesh : meshes_)
+    if (mesh) backend_->DestroyMesh(mesh);
   for (auto& [id, texture] : textures_) backend_->DestroyTexture(texture);
   for (auto& [id, target] : targets_) backend_->DestroyRenderTexture(target.handle);
-  meshes_.clear();
+  meshes_.fill({});
   textures_.clear();
 }
 
@@ -134,10 +135,11 @@ RenderTextureHandle RenderModule::TargetFor(const RenderTexture& texture) {
   return t.handle;
 }
 
-MeshHandle RenderModule::MeshFor(PrimitiveType type, int subMesh) {
-  MeshHandle& h = meshes_[static_cast<int>(type) * 16 + subMesh];
+MeshHandle RenderModule::MeshFor(PrimitiveType type, int subMesh, int detail) {
+  static_assert(static_cast<int>(PrimitiveType::Head) == 7, "meshes_ holds 8 primitive types");
+  MeshHandle& h = meshes_[static_cast<size_t>((detail * 8 + static_cast<int>(type)) * 16 + subMesh)];
   if (!h) {
-    const MeshData data = Primitives::Create(type);
+    const MeshData data = Primitives::Create(type, detail);
     // Each sub-mesh is a mesh of its own to the backend, drawn with its own material.
     h = data.subMeshes.empty() ? backend_->CreateMesh(data) : backend_->CreateMesh(data.ExtractSubMesh(subMesh));
   }
@@ -267,6 +269,10 @@ void RenderModule::BuildSceneLists() {
     for (int sub = 0; sub < subMeshes; ++sub) {
       DrawItem item;
       item.mesh = MeshFor(r->mesh, sub);
+      if (Primitives::HasDetailLevels(r->mesh)) {
+        item.coarser[0] = MeshFor(r->mesh, sub, 1);
+        item.coarser[1] = MeshFor(r->mesh, sub, 2);
+      }
       item.model = model;
       if (const Material* m = r->DrawMaterial(sub)) {
         item.color = m->color;

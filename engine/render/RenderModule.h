@@ -12,6 +12,7 @@
 // A run whose backend draws nothing (headless) builds no draw lists at all unless a
 // capture asks for a frame, so a headless frame costs next to nothing. Capture then
 // uses the offscreen factory, when one is set, to switch to a backend that draws.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,7 +111,7 @@ class RenderModule final : public RuntimeModule {
   /// none for a size outside 1..8192 (logged once).
   RenderTextureHandle TargetFor(const RenderTexture& texture);
   /// The backend mesh of a primitive's sub-mesh (see MeshData::subMeshes).
-  MeshHandle MeshFor(PrimitiveType type, int subMesh = 0);
+  MeshHandle MeshFor(PrimitiveType type, int subMesh = 0, int detail = 0);
   /// How many sub-meshes the primitive has (a material each).
   int SubMeshCount(PrimitiveType type);
   /// A sprite's image as a repeating texture for materials and particles.
@@ -159,7 +160,9 @@ class RenderModule final : public RuntimeModule {
   std::vector<TextMesh*> texts_;
   std::vector<ParticleSystem*> particles_;
 
-  std::unordered_map<int, MeshHandle> meshes_;             // by PrimitiveType × 16 + sub-mesh
+  // By (detail × 8 + PrimitiveType) × 16 + sub-mesh: looked up for every mesh renderer
+  // and detail level every frame, so an array rather than a hash.
+  std::array<MeshHandle, 3 * 8 * 16> meshes_{};
   std::unordered_map<int, int> subMeshCounts_;             // by PrimitiveType
   std::unordered_map<uint64_t, TextureHandle> textures_;   // by sprite id
   std::unordered_map<uint64_t, Target> targets_;           // by render texture id

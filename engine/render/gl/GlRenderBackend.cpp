@@ -8,277 +8,34 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/mat3x3.hpp>
-#include <glm/matrix.hpp>
 
 #include "engine/platform/Log.h"
 #include "engine/render/HandlePool.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlMeshBatch.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlSpriteBatch.h"
+#include "engine/render/gl/GlTarget.h"
 #include "engine/render/gl/Window.h"
 
 namespace engine {
 namespace {
 
-// ---------------------------------------------------------------------------------------
-// Shaders
-
-// Fragment shaders come in variants chosen by #defines (FOG_MODE, TEXTURED) rather than
-// by uniforms: a software rasteriser runs both sides of a branch for every pixel, so a
-// uniform "off" still paid for the texture fetch and the fog's exponentials.
-constexpr const char* kFogGlsl = R"(
-// FOG_MODE: 0 off, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;   // start, end, density
-vec3 Fog(vec3 rgb, float d) {
-#if FOG_MODE == 1
-  return mix(uFogColor, rgb, clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-5), 0.0, 1.0));
-#elif FOG_MODE == 2
-  return mix(uFogColor, rgb, clamp(exp(-uFogParams.z * d), 0.0, 1.0));
-#elif FOG_MODE == 3
-  float k = uFogParams.z * d;
-  return mix(uFogColor, rgb, clamp(exp(-k * k), 0.0, 1.0));
-#else
-  return rgb;
-#endif
-}
-)";
-
-constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-// Per instance.
-layout(location = 3) in mat4 iModel;         // 3..6
-layout(location = 7) in mat3 iNormalMatrix;  // 7..9
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec4 iUvTransform;  // offset xy, scale zw
-layout(location = 12) in float iLit;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec3 vLightFront;  // what the light and ambient make of the colour, either side
-out vec3 vLightBack;
-out vec2 vUv;
-out float vDepth;
-flat out vec4 vColor;
-void main() {
-  vec4 eye = uView * (iModel * vec4(aPosition, 1.0));
-  // Lambert per vertex: the meshes are flat-faced or finely divided primitives, where
-  // it matches per pixel, and it takes the light off every pixel's work.
-  vec3 n = normalize(iNormalMatrix * aNormal);
-  float facing = dot(n, -uLightDirection);
-  vLightFront = iLit > 0.5 ? uAmbient + uLightColor * max(facing, 0.0) : vec3(1.0);
-  vLightBack = iLit > 0.5 ? uAmbient + uLightColor * max(-facing, 0.0) : vec3(1.0);
-  vUv = aUv * iUvTransform.zw + iUvTransform.xy;
-  vDepth = abs(eye.z);
-  vColor = iColor;
-  gl_Position = uProjection * eye;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
-in vec3 vLightFront;
-in vec3 vLightBack;
-in vec2 vUv;
-in float vDepth;
-flat in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-  // No discard: blended draws write no depth, and without one llvmpipe and tiled GPUs
-  // can test depth before shading.
-#ifdef TEXTURED
-  vec4 base = vColor * texture(uTexture, vUv);
-#else
-  vec4 base = vColor;
-#endif
-  vec3 rgb = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
-  fragColor = vec4(Fog(rgb, vDepth), base.a);
-}
-)";
-
-constexpr const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aTextured;
-uniform mat4 uViewProjection;
-uniform mat4 uView;
-out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-flat out float vTextured;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vTextured = aTextured;
-  vDepth = abs((uView * vec4(aPosition, 1.0)).z);
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kSpriteFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vDepth;
-flat in float vTextured;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-  // Plain quads ignore the bound texture, so they can share a draw with textured ones.
-  vec4 c = vTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
-  fragColor = vec4(Fog(c.rgb, vDepth), c.a);
-}
-)";
-
-GLuint Compile(GLenum stage, const std::string& source, const char* what) {
-  GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(fmt::format("GL: the {} shader does not compile: {}", what, log));
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-// `defines` go first in the fragment stage: "#define FOG_MODE 1\n" and the like.
-GLuint Link(const char* vertex, const char* fragment, const std::string& defines, const char* what) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, std::string(gl::kShaderHeader) + vertex, what);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(gl::kShaderHeader) + defines + kFogGlsl + fragment, what);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    Log::Error(fmt::format("GL: the {} shader does not link: {}", what, log));
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
-// The fog variant a pass draws with: 0 off, 1 linear, 2 exponential, 3 squared.
-int FogVariant(const FogSettings* fog) {
-  if (!fog || !fog->enabled) return 0;
-  return fog->mode == FogMode::Linear ? 1 : fog->mode == FogMode::Exponential ? 2 : 3;
-}
-
-struct FogUniforms {
-  GLint color = -1, params = -1;
-  void Find(GLuint program) {
-    color = glGetUniformLocation(program, "uFogColor");
-    params = glGetUniformLocation(program, "uFogParams");
-  }
-  void Set(const FogSettings* fog) const {
-    if (FogVariant(fog) == 0) return;
-    glUniform3f(color, fog->color.r, fog->color.g, fog->color.b);
-    glUniform3f(params, fog->start, fog->end, fog->density);
-  }
-};
-
-struct LitProgram {
-  GLuint program = 0;
-  GLint view = -1, projection = -1;
-  GLint texture = -1, lightDirection = -1, lightColor = -1, ambient = -1;
-  FogUniforms fog;
-  bool failed = false;  // did not link: not tried again
-  void Find() {
-    view = glGetUniformLocation(program, "uView");
-    projection = glGetUniformLocation(program, "uProjection");
-    texture = glGetUniformLocation(program, "uTexture");
-    lightDirection = glGetUniformLocation(program, "uLightDirection");
-    lightColor = glGetUniformLocation(program, "uLightColor");
-    ambient = glGetUniformLocation(program, "uAmbient");
-    fog.Find(program);
-  }
-};
-
-struct SpriteProgram {
-  GLuint program = 0;
-  GLint viewProjection = -1, view = -1, texture = -1;
-  FogUniforms fog;
-  bool failed = false;
-  void Find() {
-    viewProjection = glGetUniformLocation(program, "uViewProjection");
-    view = glGetUniformLocation(program, "uView");
-    texture = glGetUniformLocation(program, "uTexture");
-    fog.Find(program);
-  }
-};
-
-// Interleaved vertex formats.
-struct MeshVertex {
-  glm::vec3 position;
-  glm::vec3 normal;
-  glm::vec2 uv;
-};
-// What a mesh instance carries to the shader; one per draw item.
-struct MeshInstance {
-  glm::mat4 model;
-  glm::mat3 normalMatrix;
-  glm::vec4 color;
-  glm::vec4 uvTransform;
-  float lit;
-};
-constexpr GLuint kInstanceFirstLocation = 3;
-
-struct SpriteVertex {
-  glm::vec3 position;
-  glm::vec2 uv;
-  glm::u8vec4 color;
-  float textured;
-};
+using gl::GlMesh;
+using gl::GlMeshBatch;
+using gl::GlSpriteBatch;
+using gl::GlTarget;
+using gl::LitProgram;
+using gl::SpriteProgram;
 
 // Every target is drawn upside down (clip-space y negated) so that its first row in
 // memory is the top of the picture, as for textures uploaded top row first and as
 // ReadPixels reports. Viewport and scissor rects then take top-left coordinates as is.
 const glm::mat4 kFlipY = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1));
 
-struct GlTarget {
-  GLuint fbo = 0;
-  GLuint depth = 0;
-  GLuint color = 0;  // the colour texture's GL name
-  int width = 0;
-  int height = 0;
-  // Drawn upside down (kFlipY), as every target but the shown window's own framebuffer.
-  bool flipped = true;
-
-  // GL's rects count from the bottom row; ours from the first row in memory, which is
-  // the bottom only for the window's own framebuffer.
-  GLint GlY(GLint y, GLsizei h) const { return flipped ? y : height - y - h; }
-  void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) const { glViewport(x, GlY(y, h), w, h); }
-  void Scissor(GLint x, GLint y, GLsizei w, GLsizei h) const { glScissor(x, GlY(y, h), w, h); }
-};
-
 }  // namespace
 
 struct GlRenderBackend::Impl {
-  struct Mesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei indexCount = 0;
-    glm::vec3 centre{0};  // bounding sphere, mesh space
-    float radius = 0;
-  };
   struct Texture {
     GLuint name = 0;
     int width = 0, height = 0;
@@ -291,7 +48,7 @@ struct GlRenderBackend::Impl {
 
   Window* window = nullptr;
   GlFrameStats stats;
-  HandlePool<Mesh> meshes;
+  HandlePool<GlMesh> meshes;
   HandlePool<Texture> textures;
   HandlePool<Target> targets;
   GlTarget backBuffer;
@@ -302,59 +59,13 @@ struct GlRenderBackend::Impl {
   bool direct = false;
   bool keepNextFrame = false;
   glm::ivec2 windowSize{0, 0};
-  // Shader variants, linked when first drawn with: lit[fog * 2 + textured], sprite[fog].
-  // A pass needs one or two; compiling all eight up front would hold up the first frame.
-  LitProgram lit[8];
-  SpriteProgram sprite[4];
+  gl::GlShaders shaders;
   GLuint white = 0;
-  GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
-  size_t spriteQuadCapacity = 0;
   GLint maxTextureSize = 0;
-  std::vector<SpriteVertex> spriteVertices;
-  GLuint instanceVbo = 0;
-  // One pass's mesh draws: the instances in drawing order, in runs drawn by one call each.
-  struct Run {
-    size_t first = 0;
-    size_t count = 0;
-    const Mesh* mesh = nullptr;
-    GLuint texture = 0;
-    bool blended = false;
-    bool cullBack = true;
-    bool mirrored = false;
-  };
-  struct Keyed {
-    size_t index;
-    const Mesh* mesh;
-    GLuint texture;
-    bool blended, cullBack, mirrored;
-    float depth;
-  };
-  std::vector<Keyed> keyed;
-  std::vector<MeshInstance> instances;
-  std::vector<Run> runs;
+  GlMeshBatch meshBatch;
+  GlSpriteBatch spriteBatch;
   std::vector<uint64_t> reported;
   bool reportedGlError = false;
-
-  // A variant's program, linked on first use; nullptr (logged once) when it fails.
-  const LitProgram* Lit(int fog, bool textured) {
-    LitProgram& p = lit[fog * 2 + (textured ? 1 : 0)];
-    if (!p.program && !p.failed) {
-      std::string defines = fmt::format("#define FOG_MODE {}\n{}", fog, textured ? "#define TEXTURED\n" : "");
-      p.program = Link(kLitVertex, kLitFragment, defines, "mesh");
-      p.failed = !p.program;
-      if (p.program) p.Find();
-    }
-    return p.program ? &p : nullptr;
-  }
-  const SpriteProgram* Sprite(int fog) {
-    SpriteProgram& p = sprite[fog];
-    if (!p.program && !p.failed) {
-      p.program = Link(kSpriteVertex, kSpriteFragment, fmt::format("#define FOG_MODE {}\n", fog), "sprite");
-      p.failed = !p.program;
-      if (p.program) p.Find();
-    }
-    return p.program ? &p : nullptr;
-  }
 
   // ---- Resources
 
@@ -440,38 +151,6 @@ struct GlRenderBackend::Impl {
     return &t->name;
   }
 
-  void EnsureSpriteCapacity(size_t quads) {
-    if (quads <= spriteQuadCapacity) return;
-    size_t capacity = std::max<size_t>(quads, std::max<size_t>(spriteQuadCapacity * 2, 256));
-    std::vector<uint32_t> indices(capacity * 6);
-    for (size_t q = 0; q < capacity; ++q) {
-      auto v = static_cast<uint32_t>(q * 4);
-      uint32_t* i = &indices[q * 6];
-      i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v; i[4] = v + 2; i[5] = v + 3;
-    }
-    glBindVertexArray(spriteVao);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteEbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    spriteQuadCapacity = capacity;
-    spriteVertices.reserve(capacity * 4);
-  }
-
-  void UploadSprites() {
-    glBindVertexArray(spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-    auto bytes = static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(SpriteVertex));
-    // Orphan the old storage so the driver need not wait for draws still reading it.
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, spriteVertices.data());
-  }
-
-  void DrawSpriteRange(size_t firstQuad, size_t quadCount) {
-    if (quadCount == 0) return;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint32_t)));
-  }
-
   static void SetBlending(bool on) {
     if (on) {
       glEnable(GL_BLEND);
@@ -483,159 +162,10 @@ struct GlRenderBackend::Impl {
     }
   }
 
-  // Points the instance attributes of the bound mesh VAO at the run's first instance
-  // (GL 3.3 has no base instance, so the offset goes into the pointers).
-  static void PointInstances(size_t firstInstance) {
-    auto base = firstInstance * sizeof(MeshInstance);
-    auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(kInstanceFirstLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            at(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
-    for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(kInstanceFirstLocation + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                            at(offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3)));
-    glVertexAttribPointer(kInstanceFirstLocation + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
-    glVertexAttribPointer(kInstanceFirstLocation + 8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uvTransform)));
-    glVertexAttribPointer(kInstanceFirstLocation + 9, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, lit)));
-  }
-
-  static void EnableInstanceAttributes() {
-    for (GLuint l = kInstanceFirstLocation; l < kInstanceFirstLocation + 10; ++l) {
-      glEnableVertexAttribArray(l);
-      glVertexAttribDivisor(l, 1);
-    }
-  }
-
-  // Sorts and groups a pass's items: opaque ones by what they share (mesh, texture,
-  // culling, winding) so each group is one instanced draw; blended ones back to front.
-  void BuildRuns(std::span<const DrawItem> items, const glm::mat4& view, const glm::mat4& projection) {
-    runs.clear();
-    instances.clear();
-    keyed.clear();
-    // The view's six planes (Gribb and Hartmann), world space, normalised.
-    glm::mat4 vp = projection * view;
-    glm::vec4 rows[4] = {glm::vec4(vp[0][0], vp[1][0], vp[2][0], vp[3][0]),
-                         glm::vec4(vp[0][1], vp[1][1], vp[2][1], vp[3][1]),
-                         glm::vec4(vp[0][2], vp[1][2], vp[2][2], vp[3][2]),
-                         glm::vec4(vp[0][3], vp[1][3], vp[2][3], vp[3][3])};
-    glm::vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
-                           rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
-    for (glm::vec4& p : planes) {
-      float len = glm::length(glm::vec3(p));
-      if (len > 0) p /= len;
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-      const DrawItem& item = items[i];
-      const Mesh* mesh = meshes.Get(item.mesh.id);
-      if (!mesh) {
-        Skip('m', item.mesh.id, "mesh");
-        continue;
-      }
-      const GLuint* texture = TextureName(item.texture);
-      if (!texture) continue;
-      glm::vec3 centre(item.model * glm::vec4(mesh->centre, 1));
-      float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                              glm::length(glm::vec3(item.model[2]))});
-      float radius = mesh->radius * scale;
-      bool outside = false;
-      for (const glm::vec4& p : planes) outside = outside || glm::dot(glm::vec3(p), centre) + p.w < -radius;
-      if (outside) {
-        ++stats.meshesCulled;
-        continue;
-      }
-      ++stats.meshesDrawn;
-      glm::mat4 modelView = view * item.model;
-      // Mirroring transforms (a negative scale, a left-handed camera) turn the winding over.
-      bool mirrored = glm::determinant(glm::mat3(modelView)) < 0;
-      keyed.push_back({i, mesh, *texture, IsBlended(item), item.cullBack, mirrored, modelView[3].z});
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      if (a.blended != b.blended) return !a.blended;
-      if (a.blended) return a.depth < b.depth;  // farthest (most negative eye z) first
-      if (a.mesh != b.mesh) return a.mesh < b.mesh;
-      if (a.texture != b.texture) return a.texture < b.texture;
-      if (a.cullBack != b.cullBack) return a.cullBack;
-      if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-      return a.depth > b.depth;  // nearest first, so hidden fragments fail the depth test early
-    });
-    for (const Keyed& k : keyed) {
-      const DrawItem& item = items[k.index];
-      instances.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), item.color,
-                           {item.uvOffset.x, item.uvOffset.y, item.uvScale.x, item.uvScale.y},
-                           item.lit ? 1.0f : 0.0f});
-      Run* last = runs.empty() ? nullptr : &runs.back();
-      if (last && last->mesh == k.mesh && last->texture == k.texture && last->blended == k.blended &&
-          last->cullBack == k.cullBack && last->mirrored == k.mirrored) {
-        ++last->count;
-      } else {
-        runs.push_back({instances.size() - 1, 1, k.mesh, k.texture, k.blended, k.cullBack, k.mirrored});
-      }
-    }
-  }
-
-  static bool IsBlended(const DrawItem& item) { return item.transparent || item.color.a < 0.999f; }
-
-  // A run of sprite quads drawn in one call: same clip, and one texture for those that
-  // have one (plain quads fit in any run).
-  struct SpriteRun {
-    size_t first = 0;
-    size_t count = 0;
-    GLuint texture = 0;  // 0 while the run holds only plain quads
-    bool clipped = false;
-    PixelRect clip;
-  };
-  std::vector<SpriteRun> spriteRuns;
-
-  // Appends a quad and files it into a run; false (nothing appended) for a missing texture.
-  bool AppendQuad(const glm::vec3 corners[4], glm::vec4 uv, Color color, TextureHandle handle,
-                  const std::optional<PixelRect>& clip) {
-    GLuint texture = 0;
-    if (handle) {
-      const GLuint* name = TextureName(handle);
-      if (!name) return false;
-      texture = *name;
-    }
-    glm::u8vec4 bytes = ToBytes(color);
-    // A quad of no alpha changes no pixel under this blend (colour and coverage alike),
-    // and screens keep full-size invisible panels (fades, touch blockers): a software
-    // rasteriser would blend every pixel of each for nothing.
-    if (bytes.a == 0) return true;
-    float textured = texture ? 1.0f : 0.0f;
-    // Corners run top-left, bottom-left, bottom-right, top-right.
-    spriteVertices.push_back({corners[0], {uv.x, uv.y}, bytes, textured});
-    spriteVertices.push_back({corners[1], {uv.x, uv.w}, bytes, textured});
-    spriteVertices.push_back({corners[2], {uv.z, uv.w}, bytes, textured});
-    spriteVertices.push_back({corners[3], {uv.z, uv.y}, bytes, textured});
-    size_t quad = spriteVertices.size() / 4 - 1;
-    if (!spriteRuns.empty()) {
-      SpriteRun& run = spriteRuns.back();
-      bool sameClip = run.clipped == clip.has_value() && (!clip || run.clip == *clip);
-      if (sameClip && (texture == 0 || run.texture == 0 || run.texture == texture)) {
-        if (texture) run.texture = texture;
-        ++run.count;
-        return true;
-      }
-    }
-    spriteRuns.push_back({quad, 1, texture, clip.has_value(), clip.value_or(PixelRect{})});
-    return true;
-  }
-
-  void DrawSpriteRuns(const GlTarget& target) {
-    UploadSprites();
-    for (const SpriteRun& run : spriteRuns) {
-      if (run.clipped) {
-        // Whole pixels; GL keeps a pixel when its centre is inside.
-        auto x0 = static_cast<GLint>(std::lround(run.clip.x)), y0 = static_cast<GLint>(std::lround(run.clip.y));
-        auto x1 = static_cast<GLint>(std::lround(run.clip.Right())), y1 = static_cast<GLint>(std::lround(run.clip.Bottom()));
-        target.Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-      } else {
-        glScissor(0, 0, target.width, target.height);
-      }
-      glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white);
-      DrawSpriteRange(run.first, run.count);
-      ++stats.drawCalls;
-    }
+  // The texture a sprite quad draws with: 0 for none (plain), nullptr for a missing one.
+  const GLuint* SpriteTexture(TextureHandle handle) {
+    static const GLuint kPlain = 0;
+    return handle ? TextureName(handle) : &kPlain;
   }
 };
 
@@ -657,34 +187,16 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
 
   // The plain variants every frame draws with are made now: a context whose compiler
   // refuses them gets no backend at all.
-  if (!impl->Lit(0, false) || !impl->Sprite(0)) {
-    if (impl->lit[0].program) glDeleteProgram(impl->lit[0].program);
+  if (!impl->shaders.Lit(0, false, false) || !impl->shaders.Sprite(0)) {
+    impl->shaders.Destroy();
     return nullptr;
   }
 
   const uint8_t white[4] = {255, 255, 255, 255};
   impl->white = Impl::MakeTexture(1, 1, white, {false, true});
 
-  glGenBuffers(1, &impl->instanceVbo);
-  glGenVertexArrays(1, &impl->spriteVao);
-  glGenBuffers(1, &impl->spriteVbo);
-  glGenBuffers(1, &impl->spriteEbo);
-  glBindVertexArray(impl->spriteVao);
-  glBindBuffer(GL_ARRAY_BUFFER, impl->spriteVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                        reinterpret_cast<const void*>(offsetof(SpriteVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                        reinterpret_cast<const void*>(offsetof(SpriteVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                        reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                        reinterpret_cast<const void*>(offsetof(SpriteVertex, textured)));
-  impl->EnsureSpriteCapacity(1024);
-  glBindVertexArray(0);
+  impl->meshBatch.Create();
+  impl->spriteBatch.Create();
   Log::Info(fmt::format("GL: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                         reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
@@ -693,11 +205,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
 GlRenderBackend::~GlRenderBackend() {
   Impl& m = *impl_;
   m.window->MakeCurrent();
-  m.meshes.ForEach([](uint32_t, Impl::Mesh& mesh) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteBuffers(1, &mesh.ebo);
-  });
+  m.meshes.ForEach([](uint32_t, GlMesh& mesh) { GlMeshBatch::DestroyMesh(mesh); });
   m.targets.ForEach([](uint32_t, Impl::Target& t) { Impl::FreeTarget(t.gl); });
   m.textures.ForEach([](uint32_t, Impl::Texture& t) { glDeleteTextures(1, &t.name); });
   if (m.backBuffer.fbo) {
@@ -705,14 +213,9 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteTextures(1, &m.backBuffer.color);
   }
   glDeleteTextures(1, &m.white);
-  glDeleteVertexArrays(1, &m.spriteVao);
-  glDeleteBuffers(1, &m.spriteVbo);
-  glDeleteBuffers(1, &m.spriteEbo);
-  glDeleteBuffers(1, &m.instanceVbo);
-  for (const LitProgram& p : m.lit)
-    if (p.program) glDeleteProgram(p.program);
-  for (const SpriteProgram& p : m.sprite)
-    if (p.program) glDeleteProgram(p.program);
+  m.spriteBatch.Destroy();
+  m.meshBatch.Destroy();
+  m.shaders.Destroy();
 }
 
 const char* GlRenderBackend::RendererName() const {
@@ -727,52 +230,14 @@ MeshHandle GlRenderBackend::CreateMesh(const MeshData& data) {
     Log::Error(fmt::format("CreateMesh: {}", problem));
     return {};
   }
-  std::vector<MeshVertex> vertices(data.positions.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i].position = data.positions[i];
-    vertices[i].normal = data.normals.empty() ? glm::vec3(0, 1, 0) : data.normals[i];
-    vertices[i].uv = data.uvs.empty() ? glm::vec2(0) : data.uvs[i];
-  }
-  if (data.normals.empty()) {
-    MeshData copy = data;
-    copy.RecalculateNormals();
-    for (size_t i = 0; i < vertices.size(); ++i) vertices[i].normal = copy.normals[i];
-  }
-  Impl::Mesh mesh;
-  glGenVertexArrays(1, &mesh.vao);
-  glGenBuffers(1, &mesh.vbo);
-  glGenBuffers(1, &mesh.ebo);
-  glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-               vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-  glBindBuffer(GL_ARRAY_BUFFER, impl_->instanceVbo);
-  Impl::EnableInstanceAttributes();
-  Impl::PointInstances(0);
-  glBindVertexArray(0);
-  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-  data.BoundingSphere(mesh.centre, mesh.radius);
+  GlMesh mesh = impl_->meshBatch.CreateMesh(data);
   return {impl_->meshes.Insert(mesh)};
 }
 
 void GlRenderBackend::DestroyMesh(MeshHandle handle) {
-  Impl::Mesh mesh;
+  GlMesh mesh;
   if (!impl_->meshes.Remove(handle.id, &mesh)) return;
-  glDeleteVertexArrays(1, &mesh.vao);
-  glDeleteBuffers(1, &mesh.vbo);
-  glDeleteBuffers(1, &mesh.ebo);
+  GlMeshBatch::DestroyMesh(mesh);
 }
 
 bool GlRenderBackend::IsValid(MeshHandle mesh) const { return impl_->meshes.Get(mesh.id) != nullptr; }
@@ -926,21 +391,21 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   const glm::mat4 projection = target->flipped ? kFlipY * view.projection : view.projection;
 
   // Meshes: the pass's settings go to each variant as it is first used.
-  const int fog = FogVariant(&view.fog);
+  const int fog = gl::FogVariant(&view.fog);
   glm::vec3 direction = view.light.direction;
   float len = glm::length(direction);
   direction = len > 0 ? direction / len : glm::vec3(0, -1, 0);
   glm::vec3 lightColor = glm::vec3(view.light.color) * std::max(view.light.intensity, 0.0f);
   const LitProgram* current = nullptr;
-  bool passSet[2] = {false, false};
-  auto useLit = [&](bool textured) {
-    const LitProgram* p = m.Lit(fog, textured);
+  bool passSet[4] = {false, false, false, false};
+  auto useLit = [&](bool textured, bool faceted) {
+    const LitProgram* p = m.shaders.Lit(fog, textured, faceted);
     if (!p) return false;
     if (p == current) return true;
     glUseProgram(p->program);
     current = p;
-    if (!passSet[textured]) {
-      passSet[textured] = true;
+    if (bool& set = passSet[(textured ? 2 : 0) + (faceted ? 1 : 0)]; !set) {
+      set = true;
       glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(view.view));
       glUniformMatrix4fv(p->projection, 1, GL_FALSE, glm::value_ptr(projection));
       glUniform1i(p->texture, 0);
@@ -953,19 +418,39 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   };
   glActiveTexture(GL_TEXTURE0);
 
-  m.BuildRuns(items, view.view, view.projection);
-  if (!m.instances.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    auto bytes = static_cast<GLsizeiptr>(m.instances.size() * sizeof(MeshInstance));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m.instances.data());
+  m.meshBatch.Begin(view.view, view.projection, static_cast<float>(vh));
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const GlMesh* mesh = m.meshes.Get(item.mesh.id);
+    if (!mesh) {
+      m.Skip('m', item.mesh.id, "mesh");
+      continue;
+    }
+    const GLuint* texture = m.TextureName(item.texture);
+    if (!texture) continue;
+    bool coarser = false;
+    if (item.coarser[0]) {
+      // A coarser stand-in that is missing leaves the item at the detail it has.
+      if (int detail = m.meshBatch.DetailFor(item, *mesh); detail > 0)
+        if (const GlMesh* standIn = m.meshes.Get(item.coarser[detail - 1].id)) {
+          mesh = standIn;
+          coarser = true;
+        }
+    }
+    if (m.meshBatch.Add(i, item, *mesh, *texture)) {
+      ++m.stats.meshesDrawn;
+      if (coarser) ++m.stats.meshesCoarser;
+    } else {
+      ++m.stats.meshesCulled;
+    }
   }
+  m.meshBatch.Finish(items);
   glCullFace(GL_BACK);
   glEnable(GL_CULL_FACE);
   Impl::SetBlending(false);
   bool blending = false, culling = true;
   GLenum frontFace = 0;
-  for (const Impl::Run& run : m.runs) {
+  for (const GlMeshBatch::Run& run : m.meshBatch.Runs()) {
     if (run.blended != blending) {
       Impl::SetBlending(run.blended);
       glDepthMask(run.blended ? GL_FALSE : GL_TRUE);
@@ -983,10 +468,10 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       frontFace = wanted;
     }
     // Flat colour skips the texture fetch, which is much of a software rasteriser's work.
-    if (!useLit(run.texture != m.white)) continue;
+    if (!useLit(run.texture != m.white, run.mesh->faceted)) continue;
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glBindVertexArray(run.mesh->vao);
-    Impl::PointInstances(run.first);
+    GlMeshBatch::PointInstances(run.first);
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.count));
     ++m.stats.drawCalls;
@@ -996,9 +481,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   // Two passes: alpha-blended ones, then additive ones, which add light over them.
   for (const bool additive : {false, true}) {
     if (billboards.empty()) break;
-    m.spriteVertices.clear();
-    m.spriteRuns.clear();
-    m.EnsureSpriteCapacity(billboards.size());
+    m.spriteBatch.Begin(billboards.size());
     glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
     for (const Billboard& b : billboards) {
@@ -1007,10 +490,11 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       glm::vec3 r = (right * c - up * s) * (b.size * 0.5f);
       glm::vec3 u = (right * s + up * c) * (b.size * 0.5f);
       const glm::vec3 corners[4] = {b.position - r + u, b.position - r - u, b.position + r - u, b.position + r + u};
-      m.AppendQuad(corners, b.uv, b.color, b.texture, std::nullopt);
+      if (const GLuint* texture = m.SpriteTexture(b.texture))
+        m.spriteBatch.Append(corners, b.uv, b.color, *texture, std::nullopt);
     }
-    if (m.spriteRuns.empty()) continue;
-    const SpriteProgram* sprite = m.Sprite(fog);
+    if (m.spriteBatch.Empty()) continue;
+    const SpriteProgram* sprite = m.shaders.Sprite(fog);
     if (!sprite) break;
     glUseProgram(sprite->program);
     glm::mat4 viewProjection = projection * view.view;
@@ -1023,11 +507,11 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     // Billboards keep to the viewport: their runs carry no clip of their own.
-    for (auto& run : m.spriteRuns) {
+    for (auto& run : m.spriteBatch.Runs()) {
       run.clipped = true;
       run.clip = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh)};
     }
-    m.DrawSpriteRuns(*target);
+    m.stats.drawCalls += m.spriteBatch.Draw(*target, m.white);
     if (additive) Impl::SetBlending(true);
   }
   glDepthMask(GL_TRUE);
@@ -1045,9 +529,7 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   glDisable(GL_CULL_FACE);
   Impl::SetBlending(true);
 
-  m.spriteVertices.clear();
-  m.spriteRuns.clear();
-  m.EnsureSpriteCapacity(quads.size());
+  m.spriteBatch.Begin(quads.size());
   for (const UiQuad& q : quads) {
     const PixelRect& r = q.rect;
     glm::vec3 corners[4] = {{r.x, r.y, 0}, {r.x, r.Bottom(), 0}, {r.Right(), r.Bottom(), 0}, {r.Right(), r.y, 0}};
@@ -1060,9 +542,10 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
         p = {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c, 0};
       }
     }
-    m.AppendQuad(corners, q.uv, q.color, q.texture, q.clip);
+    if (const GLuint* texture = m.SpriteTexture(q.texture))
+      m.spriteBatch.Append(corners, q.uv, q.color, *texture, q.clip);
   }
-  const SpriteProgram* sprite = m.Sprite(0);  // made at Create: never missing
+  const SpriteProgram* sprite = m.shaders.Sprite(0);  // made at Create: never missing
   glUseProgram(sprite->program);
   const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
   glm::mat4 ortho = target->flipped ? glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f) : glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
@@ -1071,7 +554,7 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   glUniform1i(sprite->texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_SCISSOR_TEST);
-  m.DrawSpriteRuns(*target);
+  m.stats.drawCalls += m.spriteBatch.Draw(*target, m.white);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

@@ -7,7 +7,8 @@
 // any target.
 //
 // Meshes whose bounding sphere is outside the view are skipped; the rest are grouped by
-// mesh and texture and drawn instanced.
+// mesh and texture and drawn instanced. An item small on screen is drawn with its coarser
+// stand-in when it has one (GlMeshBatch::DetailFor).
 // Meshes: Lambert diffuse from one directional light plus ambient, optional texture with
 // a uv transform, fog (linear or exponential) by eye depth. Blended meshes (alpha below
 // 1 or marked transparent) draw after opaque ones, back to front, then billboards.
@@ -25,6 +26,7 @@ struct GlFrameStats {
   int drawCalls = 0;   // mesh, billboard and UI draws together
   int meshesDrawn = 0; // mesh instances inside the view
   int meshesCulled = 0;// mesh instances skipped as out of view
+  int meshesCoarser = 0;// of meshesDrawn, those drawn with a coarser stand-in (DrawItem::coarser)
 };
 
 class GlRenderBackend final : public RenderBackend {

@@ -340,6 +340,53 @@ TEST_F(GlRenderBackendTest, OutOfViewMeshesAreSkippedAndTheRestShareADraw) {
   EXPECT_NE(backend_->ReadPixels(RenderTarget::Window()).At(0, 24), (glm::u8vec4{0, 0, 0, 255}));
 }
 
+// Stand-ins told apart by where they draw: level 1 a cube off to the right, level 2 one
+// off to the left, beside a sphere of radius 0.5 at the centre.
+TEST_F(GlRenderBackendTest, SmallItemsDrawTheirCoarserStandIns) {
+  auto offsetCube = [](float x) {
+    MeshData m = Primitives::Cube();
+    for (glm::vec3& p : m.positions) p.x += x;
+    return m;
+  };
+  MeshHandle sphere = backend_->CreateMesh(Primitives::Sphere());
+  MeshHandle right = backend_->CreateMesh(offsetCube(1));
+  MeshHandle left = backend_->CreateMesh(offsetCube(-1));
+  MeshHandle gone = backend_->CreateMesh(offsetCube(-1));
+  backend_->DestroyMesh(gone);
+  SceneView view = ClearView({0, 0, 0, 1});
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  view.ambient = {1, 1, 1, 1};
+  // 48 pixels high at 60 degrees: a radius of 0.5 is 20.8 pixels at depth 1.
+  struct Case {
+    float depth;
+    MeshHandle coarsest;
+    int coarserDrawn;
+    int litX;  // where the drawn mesh is, on the middle row
+    int darkX;
+  } cases[] = {
+      {1, left, 0, 32, 0},    // 20.8 pixels: the sphere itself
+      {2, left, 1, 52, 32},   // 10.4: level 1
+      {5, left, 1, 24, 32},   // 4.2: level 2
+      {5, gone, 0, 32, 24},   // level 2 is gone: the sphere
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth);
+    DrawItem item;
+    item.mesh = sphere;
+    item.coarser[0] = right;
+    item.coarser[1] = c.coarsest;
+    item.model = glm::translate(glm::mat4(1), glm::vec3(0, 0, -c.depth));
+    backend_->BeginFrame(64, 48);
+    backend_->DrawScene(view, std::span(&item, 1), {});
+    backend_->EndFrame();
+    EXPECT_EQ(backend_->FrameStats().meshesDrawn, 1);
+    EXPECT_EQ(backend_->FrameStats().meshesCoarser, c.coarserDrawn);
+    Image image = backend_->ReadPixels(RenderTarget::Window());
+    EXPECT_NE(image.At(c.litX, 24), (glm::u8vec4{0, 0, 0, 255}));
+    ExpectPixel(image, c.darkX, 24, {0, 0, 0, 255});
+  }
+}
+
 TEST_F(GlRenderBackendTest, BillboardsAndStaleHandles) {
   MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
   backend_->DestroyMesh(cube);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -27,10 +28,18 @@ const PrimitiveCase kCases[] = {
     {PrimitiveType::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, 0, {0, 0, -1}},
 };
 
+// Every level of detail: the coarser levels of round kinds keep the size with fewer
+// triangles; the other kinds give their one mesh at every level.
 TEST(PrimitivesTest, EveryKindIsWellFormedAndOfItsDocumentedSize) {
-  for (const PrimitiveCase& c : kCases) {
-    SCOPED_TRACE(Primitives::Name(c.type));
-    MeshData m = Primitives::Create(c.type);
+  for (const PrimitiveCase& c : kCases)
+  for (int detail = 0; detail <= 2; ++detail) {
+    SCOPED_TRACE(std::string(Primitives::Name(c.type)) + " at detail " + std::to_string(detail));
+    MeshData m = Primitives::Create(c.type, detail);
+    if (detail > 0) {
+      const size_t finer = Primitives::Create(c.type, detail - 1).indices.size();
+      if (Primitives::HasDetailLevels(c.type)) EXPECT_LT(m.indices.size(), finer);
+      else EXPECT_EQ(m.indices.size(), finer);
+    }
     ASSERT_EQ(m.Validate(), "");
     ASSERT_EQ(m.normals.size(), m.positions.size());
     ASSERT_EQ(m.uvs.size(), m.positions.size());
@@ -66,7 +75,9 @@ TEST(PrimitivesTest, EveryKindIsWellFormedAndOfItsDocumentedSize) {
       volume += glm::dot(a, glm::cross(b, d)) / 6;
     }
     // A closed surface wound outwards encloses its volume (tessellation loses a little).
-    EXPECT_NEAR(volume, c.volume, c.volume * 0.06f + 1e-5f);
+    // Fewer segments round lose more.
+    const float loss[] = {0.06f, 0.1f, 0.2f};
+    EXPECT_NEAR(volume, c.volume, c.volume * loss[detail] + 1e-5f);
 
     EXPECT_EQ(Primitives::Parse(Primitives::Name(c.type)), c.type);
   }

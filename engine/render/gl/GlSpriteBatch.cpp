@@ -1,0 +1,114 @@
+#include "engine/render/gl/GlSpriteBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/render/Image.h"
+
+namespace engine::gl {
+
+void GlSpriteBatch::Create() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ebo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<const void*>(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<const void*>(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                        reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<const void*>(offsetof(SpriteVertex, textured)));
+  EnsureCapacity(1024);
+  glBindVertexArray(0);
+}
+
+void GlSpriteBatch::Destroy() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ebo_) glDeleteBuffers(1, &ebo_);
+  vao_ = vbo_ = ebo_ = 0;
+}
+
+void GlSpriteBatch::EnsureCapacity(size_t quads) {
+  if (quads <= quadCapacity_) return;
+  size_t capacity = std::max<size_t>(quads, std::max<size_t>(quadCapacity_ * 2, 256));
+  std::vector<uint32_t> indices(capacity * 6);
+  for (size_t q = 0; q < capacity; ++q) {
+    auto v = static_cast<uint32_t>(q * 4);
+    uint32_t* i = &indices[q * 6];
+    i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v; i[4] = v + 2; i[5] = v + 3;
+  }
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  quadCapacity_ = capacity;
+  vertices_.reserve(capacity * 4);
+}
+
+void GlSpriteBatch::Begin(size_t quads) {
+  vertices_.clear();
+  runs_.clear();
+  EnsureCapacity(quads);
+}
+
+void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color, GLuint texture,
+                           const std::optional<PixelRect>& clip) {
+  glm::u8vec4 bytes = ToBytes(color);
+  // A quad of no alpha changes no pixel under this blend (colour and coverage alike),
+  // and screens keep full-size invisible panels (fades, touch blockers): a software
+  // rasteriser would blend every pixel of each for nothing.
+  if (bytes.a == 0) return;
+  float textured = texture ? 1.0f : 0.0f;
+  vertices_.push_back({corners[0], {uv.x, uv.y}, bytes, textured});
+  vertices_.push_back({corners[1], {uv.x, uv.w}, bytes, textured});
+  vertices_.push_back({corners[2], {uv.z, uv.w}, bytes, textured});
+  vertices_.push_back({corners[3], {uv.z, uv.y}, bytes, textured});
+  size_t quad = vertices_.size() / 4 - 1;
+  if (!runs_.empty()) {
+    Run& run = runs_.back();
+    bool sameClip = run.clipped == clip.has_value() && (!clip || run.clip == *clip);
+    if (sameClip && (texture == 0 || run.texture == 0 || run.texture == texture)) {
+      if (texture) run.texture = texture;
+      ++run.count;
+      return;
+    }
+  }
+  runs_.push_back({quad, 1, texture, clip.has_value(), clip.value_or(PixelRect{})});
+}
+
+int GlSpriteBatch::Draw(const GlTarget& target, GLuint white) {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex));
+  // Orphan the old storage so the driver need not wait for draws still reading it.
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  int calls = 0;
+  for (const Run& run : runs_) {
+    if (run.clipped) {
+      // Whole pixels; GL keeps a pixel when its centre is inside.
+      auto x0 = static_cast<GLint>(std::lround(run.clip.x)), y0 = static_cast<GLint>(std::lround(run.clip.y));
+      auto x1 = static_cast<GLint>(std::lround(run.clip.Right())), y1 = static_cast<GLint>(std::lround(run.clip.Bottom()));
+      target.Scissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    } else {
+      glScissor(0, 0, target.width, target.height);
+    }
+    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white);
+    if (run.count > 0)
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(run.first * 6 * sizeof(uint32_t)));
+    ++calls;
+  }
+  return calls;
+}
+
+}  // namespace engine::gl
