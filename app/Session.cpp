@@ -7,17 +7,18 @@
 #include "GameTypes.h"
 #include "ads/SimulatedAdsAdapter.h"
 #include "app/Recording.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
-#include "engine/object/StandardModules.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/ui/UiSystem.h"
 
 #ifndef PALVO_DEFAULT_ASSETS
@@ -71,7 +72,7 @@ bool Session::Start() {
   ro.assetsDir = AssetsDir(options_);
   ro.dataDir = options_.dataDir;
   ro.seed = options_.seed;
-  runtime_ = std::make_unique<engine::Runtime>(ro);
+  runtime_ = std::make_unique<engine::EngineRuntime>(ro);
   auto& app = runtime_->GetApplication();
   app.SetEditor(options_.editor);
   if (!options_.language.empty()) app.SetLanguageOverride(options_.language);

@@ -12,8 +12,9 @@
 #include <filesystem>
 
 #include "GameTypes.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 #include "services/Quilla.h"
 
 namespace {
@@ -32,7 +33,7 @@ void BM_LightKitLevelStart(benchmark::State& state) {
   palvo::RegisterGameTypes();
   engine::RuntimeOptions options;
   options.dataDir = BenchDir("queued");
-  engine::Runtime rt(options);
+  engine::EngineRuntime rt(options);
   using Vantor::AppSDK::Services::Quilla;
   Quilla::OnGameStarted("Level 0");  // the kit starts itself on its first call
   Quilla::Flush();

@@ -15,10 +15,11 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 
 #include "support/AllocationCounter.h"
 
@@ -88,7 +89,7 @@ struct Scene {
     return n;
   }
 
-  engine::Runtime rt{engine::RuntimeOptions{{}, "/tmp/palvo_animator_bench", 1}};
+  engine::EngineRuntime rt{engine::RuntimeOptions{{}, "/tmp/palvo_animator_bench", 1}};
   std::unique_ptr<engine::AnimatorControllerAsset> controller;
   std::vector<Metronome*> metronomes;
   engine::AnimationModule* module = nullptr;

@@ -14,12 +14,14 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
 #include "level/CharacterRagdoll.h"
 
 namespace {
@@ -35,7 +37,7 @@ struct World {
     o.assetsDir = PALVO_ASSETS_DIR;
     o.dataDir = dir;
     o.seed = 5;
-    rt = std::make_unique<engine::Runtime>(o);
+    rt = std::make_unique<engine::EngineRuntime>(o);
     physics = &engine::InstallPhysics(*rt);
     engine::InstallRender(*rt);
   }

@@ -7,9 +7,10 @@
 #include <new>
 
 #include "engine/object/Behaviour.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 
 // Counts heap allocations, so a benchmark can show that a path makes none. (GCC 12
 // takes the malloc/free pair of a replaced new and delete for a mismatch.)
@@ -62,7 +63,7 @@ GameObject* BuildTemplate(Runtime& rt) {
 
 void BM_InstantiateAndDestroy300(benchmark::State& state) {
   RegisterEngineTypes();
-  Runtime rt;
+  EngineRuntime rt;
   GameObject* tpl = BuildTemplate(rt);
   for (auto _ : state) {
     GameObject* copy = rt.Instantiate(*tpl);
@@ -75,7 +76,7 @@ BENCHMARK(BM_InstantiateAndDestroy300)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOf1000EmptyUpdates(benchmark::State& state) {
   RegisterEngineTypes();
-  Runtime rt;
+  EngineRuntime rt;
   for (int i = 0; i < 1000; ++i) rt.CreateGameObject("t")->AddComponent<Ticker>();
   rt.Tick(1.0 / 60.0);
   for (auto _ : state) rt.Tick(1.0 / 60.0);
@@ -87,7 +88,7 @@ BENCHMARK(BM_FrameOf1000EmptyUpdates)->Unit(benchmark::kMicrosecond);
 // active scene and 10 persistent ones.
 void BM_WalkOf210LiveRoots(benchmark::State& state) {
   RegisterEngineTypes();
-  Runtime rt;
+  EngineRuntime rt;
   for (int i = 0; i < 200; ++i) rt.CreateGameObject("root");
   for (int i = 0; i < 10; ++i) rt.DontDestroyOnLoad(*rt.CreateGameObject("kept"));
   const std::function<bool(GameObject&)> visit = [](GameObject& root) {

@@ -28,14 +28,16 @@
 #include "GameTypes.h"
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/object/EngineTypes.h"
-#include "engine/object/Runtime.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/RenderModule.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
+#include "engine/ui/UiSystem.h"
 #include "level/LevelBot.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
@@ -68,7 +70,7 @@ class Game {
     o.assetsDir = PALVO_ASSETS_DIR;
     o.dataDir = dir_;
     o.seed = 3;
-    rt = std::make_unique<engine::Runtime>(o);
+    rt = std::make_unique<engine::EngineRuntime>(o);
     // What the program installs for a headless run: null audio and rendering.
     engine::InstallPhysics(*rt);
     engine::InstallAudio(*rt, /*headless=*/true);

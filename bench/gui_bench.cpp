@@ -18,19 +18,21 @@
 #include <vector>
 
 #include "GameTypes.h"
-#include "support/AllocationCounter.h"
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/UiQuad.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
-#include "engine/render/UiQuad.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/ui/UiSystem.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ std::unique_ptr<Game> StartGame(bool rendered) {
   o.assetsDir = PALVO_ASSETS_DIR;
   o.dataDir = game->dir;
   o.seed = 3;
-  game->rt = std::make_unique<engine::Runtime>(o);
+  game->rt = std::make_unique<engine::EngineRuntime>(o);
   engine::InstallPhysics(*game->rt);
   engine::InstallAudio(*game->rt, /*headless=*/true);
   engine::InstallUi(*game->rt);

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/object/Behaviour.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
@@ -23,6 +22,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct Walker {
 };
 
 struct Level {
-  Runtime rt;
+  EngineRuntime rt;
   PhysicsModule* module;
   std::vector<Walker> walkers;
   std::vector<Counter*> counters;

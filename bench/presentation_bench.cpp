@@ -13,13 +13,15 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -53,7 +55,7 @@ std::unique_ptr<Demo> StartDemo(bool rendered) {
   ro.assetsDir = PALVO_ASSETS_DIR;
   ro.dataDir = std::filesystem::temp_directory_path() / "palvo_presentation_bench";
   ro.seed = 11;
-  demo->runtime = std::make_unique<Runtime>(ro);
+  demo->runtime = std::make_unique<EngineRuntime>(ro);
   Runtime& rt = *demo->runtime;
   InstallPhysics(rt);
   InstallAudio(rt, true);

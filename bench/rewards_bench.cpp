@@ -16,7 +16,9 @@
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -51,7 +53,7 @@ std::unique_ptr<RewardsGame> StartRewardsGame() {
   o.assetsDir = PALVO_ASSETS_DIR;
   o.dataDir = game->dir;
   o.seed = 5;
-  game->rt = std::make_unique<engine::Runtime>(o);
+  game->rt = std::make_unique<engine::EngineRuntime>(o);
   engine::InstallPhysics(*game->rt);
   engine::InstallAudio(*game->rt, /*headless=*/true);
   engine::InstallUi(*game->rt);

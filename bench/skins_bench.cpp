@@ -14,7 +14,9 @@
 #include "core/GameManager.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/object/Runtime.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -38,7 +40,7 @@ void BM_OpenSkinsWindow(benchmark::State& state) {
   o.assetsDir = PALVO_ASSETS_DIR;
   o.dataDir = dir;
   o.seed = 3;
-  auto rt = std::make_unique<engine::Runtime>(o);
+  auto rt = std::make_unique<engine::EngineRuntime>(o);
   engine::InstallPhysics(*rt);
   engine::InstallAudio(*rt, /*headless=*/true);
   engine::InstallUi(*rt);

@@ -11,8 +11,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/render/BackendUiResources.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/ui/BackendUiResources.h"
+#include "engine/setup/EngineRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -112,7 +113,7 @@ void BM_BuildDrawList(benchmark::State& state) {
   RuntimeOptions options;
   options.assetsDir = PALVO_ASSETS_DIR;
   options.seed = 1;
-  Runtime rt(options);
+  EngineRuntime rt(options);
   UiSystem& ui = InstallUi(rt);
   NullRenderBackend backend;
   BackendUiResources resources(backend);

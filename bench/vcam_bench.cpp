@@ -6,9 +6,10 @@
 #include <cmath>
 
 #include "engine/object/Behaviour.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/CameraNoise.h"
 #include "engine/vcam/ImpulseListener.h"
@@ -72,7 +73,7 @@ struct Scene {
 
 void RunFrames(benchmark::State& state, bool withCameras) {
   RegisterEngineTypes();
-  Runtime rt;
+  EngineRuntime rt;
   Scene scene(rt, withCameras);
   for (int i = 0; i < 120; ++i) rt.Tick(1.0 / 60.0);
   for (auto _ : state) rt.Tick(1.0 / 60.0);

@@ -42,9 +42,9 @@ else()
 endif()
 configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${PALVO_SITE}/index.html" @ONLY)
 
-# Unity builds for our own libraries: each file pays emcc's start and the heavy headers
-# (json, glm) once per batch instead of once per file.
-set_target_properties(palvo_engine palvo_game PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+# Unity builds for our own libraries (every build has them, see CMakeLists.txt), in larger
+# batches here: each file pays emcc's start and the heavy headers once per batch.
+set_target_properties(${PALVO_ENGINE_LAYER_TARGETS} palvo_game PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 # A batch is one translation unit, so two files of it that define the same file-local
 # name (a helper, a struct, a constant in an anonymous namespace) no longer compile.
 # The names each file defines at the start of a line (where this code base keeps its

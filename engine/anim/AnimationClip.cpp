@@ -65,26 +65,26 @@ bool ReadEvent(const nlohmann::json& j, const std::string& at, AnimationEvent* o
 
 }  // namespace
 
-std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
+std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc,
                                                      std::string* error) {
-  if (!animjson::CheckObject(json, {"name", "length", "loop", "curves", "events"}, "", error))
+  if (!animjson::CheckObject(doc, {"name", "length", "loop", "curves", "events"}, "", error))
     return std::nullopt;
 
   std::string name;
   bool loop = false;
   float length = -1;
-  if (!animjson::ReadString(json, "name", "", &name, error) ||
-      !animjson::ReadBool(json, "loop", "", &loop, error) ||
-      !animjson::ReadFloat(json, "length", "", &length, error))
+  if (!animjson::ReadString(doc, "name", "", &name, error) ||
+      !animjson::ReadBool(doc, "loop", "", &loop, error) ||
+      !animjson::ReadFloat(doc, "length", "", &length, error))
     return std::nullopt;
-  const bool hasLength = json.contains("length");
+  const bool hasLength = doc.contains("length");
   if (hasLength && length < 0) {
     Fail(error, "length: must not be negative");
     return std::nullopt;
   }
 
   std::vector<PropertyCurve> curves;
-  if (auto it = json.find("curves"); it != json.end()) {
+  if (auto it = doc.find("curves"); it != doc.end()) {
     if (!it->is_array()) {
       Fail(error, "curves: expected an array");
       return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
   }
 
   std::vector<AnimationEvent> events;
-  if (auto it = json.find("events"); it != json.end()) {
+  if (auto it = doc.find("events"); it != doc.end()) {
     if (!it->is_array()) {
       Fail(error, "events: expected an array");
       return std::nullopt;

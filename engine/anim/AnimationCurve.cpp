@@ -107,19 +107,19 @@ bool ReadKey(const nlohmann::json& j, const std::string& at, Keyframe* key, std:
 
 }  // namespace
 
-std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& json,
+std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& doc,
                                                        std::string* error,
                                                        std::string_view where) {
-  if (!json.is_array()) {
+  if (!doc.is_array()) {
     Fail(error, fmt::format("{}: expected an array of keys", where));
     return std::nullopt;
   }
   AnimationCurve curve;
-  curve.keys_.reserve(json.size());
-  for (size_t i = 0; i < json.size(); ++i) {
+  curve.keys_.reserve(doc.size());
+  for (size_t i = 0; i < doc.size(); ++i) {
     const std::string at = fmt::format("{}[{}]", where, i);
     Keyframe key;
-    if (!ReadKey(json[i], at, &key, error)) return std::nullopt;
+    if (!ReadKey(doc[i], at, &key, error)) return std::nullopt;
     if (!curve.AddKey(key)) {
       Fail(error, fmt::format("{}: time {} is before the previous key's time {}", at, key.time,
                               curve.keys_.back().time));

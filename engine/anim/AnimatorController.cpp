@@ -108,22 +108,22 @@ bool ReadState(const nlohmann::json& j, const std::string& at, const ClipLoader&
 
 }  // namespace
 
-std::optional<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json,
+std::optional<AnimatorController> AnimatorController::FromJson(const nlohmann::json& doc,
                                                                const ClipLoader& loader,
                                                                std::string* error) {
-  if (!animjson::CheckObject(json, {"default", "states"}, "", error)) return std::nullopt;
+  if (!animjson::CheckObject(doc, {"default", "states"}, "", error)) return std::nullopt;
   std::string defaultState;
-  if (!animjson::ReadString(json, "default", "", &defaultState, error)) return std::nullopt;
-  auto list = json.find("states");
-  if (list == json.end() || !list->is_array()) {
-    Fail(error, list == json.end() ? "states: missing" : "states: expected an array");
+  if (!animjson::ReadString(doc, "default", "", &defaultState, error)) return std::nullopt;
+  auto list = doc.find("states");
+  if (list == doc.end() || !list->is_array()) {
+    Fail(error, list == doc.end() ? "states: missing" : "states: expected an array");
     return std::nullopt;
   }
   std::vector<AnimatorState> states(list->size());
   for (size_t i = 0; i < list->size(); ++i)
     if (!ReadState((*list)[i], fmt::format("states[{}]", i), loader, &states[i], error))
       return std::nullopt;
-  if (json.contains("default") && defaultState.empty()) {
+  if (doc.contains("default") && defaultState.empty()) {
     Fail(error, "default: must not be empty");
     return std::nullopt;
   }

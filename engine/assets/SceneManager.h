@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Runtime.h"
+
 namespace engine {
 
 class Runtime;
@@ -20,10 +22,10 @@ class AsyncOperation {
   bool allowSceneActivation = true;
 };
 
-class SceneManager {
+class SceneManager final : public SceneSwitch {
  public:
   explicit SceneManager(Runtime& runtime) : runtime_(runtime) {}
-  ~SceneManager();
+  ~SceneManager() override;
 
   /// Replaces the loaded scenes at the end of this frame.
   void LoadScene(const std::string& name);
@@ -42,9 +44,8 @@ class SceneManager {
     Scene* staged = nullptr;
     bool failed = false;
   };
-  friend class Runtime;
   /// Reads requested scenes, or switches to ones read on an earlier frame.
-  void EndOfFrame();
+  void EndOfFrame() override;
   void SwitchTo(Scene& staged);
 
   Runtime& runtime_;

@@ -6,14 +6,12 @@
 #include <atomic>
 #include <exception>
 
-#include "engine/anim/AnimationModule.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/SceneManager.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Guarded.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Assert.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace engine {
 
@@ -41,6 +39,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   Random::SetCurrent(&random_);
   haptics_.SetClock([this] { return time_.unscaledTime_; });
   Haptics::SetCurrent(&haptics_);
+  PlayerPrefs::SetCurrent(&Runtime::PrefsOf, this);
   if (options_.seed != 0) random_.Seed(options_.seed);
   else random_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   dataDir_ = options_.dataDir.empty() ? Application::DefaultDataDirectory() : options_.dataDir;
@@ -50,10 +49,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   persistent_ = &CreateScene("DontDestroyOnLoad", true);
   templates_ = &CreateScene("Templates", false);
   templates_->isLoaded = false;
-  if (!options_.assetsDir.empty()) assets_ = std::make_unique<AssetDatabase>(*this, options_.assetsDir);
-  sceneManager_ = std::make_unique<SceneManager>(*this);
-  // Every run animates and reads clip and controller files without further setup.
-  InstallAnimation(*this);
 }
 
 Runtime::~Runtime() {
@@ -62,6 +57,7 @@ Runtime::~Runtime() {
   for (auto& scene : scenes_)
     for (GameObject* root : std::vector<GameObject*>(scene->roots)) DestroyImmediate(root);
   scheduler_.Clear();
+  sceneSwitch_ = nullptr;
   sceneManager_.reset();
   modules_.clear();
   assets_.reset();
@@ -74,6 +70,7 @@ Runtime::~Runtime() {
   Input::SetCurrent(previous_ ? &previous_->input_ : nullptr);
   Random::SetCurrent(previous_ ? &previous_->random_ : nullptr);
   Haptics::SetCurrent(previous_ ? &previous_->haptics_ : nullptr);
+  PlayerPrefs::SetCurrent(previous_ ? &Runtime::PrefsOf : nullptr, previous_);
 }
 
 Runtime& Runtime::Current() {
@@ -82,6 +79,8 @@ Runtime& Runtime::Current() {
 }
 
 Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+KeyValueStore& Runtime::PrefsOf(void* runtime) { return static_cast<Runtime*>(runtime)->Prefs(); }
 
 KeyValueStore& Runtime::Prefs() {
   if (!prefs_) {
@@ -93,11 +92,17 @@ KeyValueStore& Runtime::Prefs() {
 }
 
 AssetDatabase& Runtime::Assets() {
-  if (!assets_) {
+  PALVO_ASSERT(assets_, "this run was given no asset database (engine/setup's EngineRuntime gives one)");
+  if (options_.assetsDir.empty() && !noAssetFolderLogged_) {
+    noAssetFolderLogged_ = true;
     Log::Error("no asset folder was given to this run");
-    assets_ = std::make_unique<AssetDatabase>(*this, std::filesystem::path());
   }
   return *assets_;
+}
+
+SceneManager& Runtime::Scenes() {
+  PALVO_ASSERT(sceneManager_, "this run was given no scene manager (engine/setup's EngineRuntime gives one)");
+  return *sceneManager_;
 }
 
 ObjectId Runtime::Register(Object* object) { return slots_.Insert(object); }
@@ -508,7 +513,7 @@ void Runtime::Tick(double realDelta) {
   for (; next < ordered && next < orderedLateUpdaters_.size(); ++next) lateUpdate(orderedLateUpdaters_[next]);
   for (auto& m : modules_) m->Render();
   FlushDestroys();
-  sceneManager_->EndOfFrame();
+  if (sceneSwitch_) sceneSwitch_->EndOfFrame();
   FlushDestroys();
   while (!endOfFrame_.empty()) {
     auto fns = std::move(endOfFrame_);

@@ -49,16 +49,27 @@ class RuntimeModule {
   virtual void OnComponentDestroyed(Component& c) {} // just before it is deleted
 };
 
+/// The end-of-frame scene switch (engine/assets' SceneManager is one): runs after the
+/// frame's destructions, before the end-of-frame callbacks.
+class SceneSwitch {
+ public:
+  virtual ~SceneSwitch() = default;
+  virtual void EndOfFrame() = 0;
+};
+
 struct RuntimeOptions {
   std::filesystem::path assetsDir;  // empty: no asset database
   std::filesystem::path dataDir;    // where stores live; empty: the user's data directory
   uint64_t seed = 0;                // 0: from the clock
 };
 
+/// The run itself knows only the core (objects, scenes, clocks, routines, stores):
+/// its asset database, scene manager and modules are given to it by the layers
+/// above, and engine/setup's EngineRuntime gives a run what every run has.
 class Runtime {
  public:
   explicit Runtime(RuntimeOptions options = {});
-  ~Runtime();
+  virtual ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
@@ -79,9 +90,22 @@ class Runtime {
   /// Closes the store (its file lock goes with it); the next use opens it again.
   void ClosePrefs() { prefs_.reset(); }
   const std::filesystem::path& DataDir() const { return dataDir_; }
+  /// The run's asset database. A run given one over no folder logs an error the first
+  /// time it is asked (its lookups then find nothing); a run given none at all is a
+  /// programmer error.
   AssetDatabase& Assets();
-  bool HasAssets() const { return assets_ != nullptr; }
-  SceneManager& Scenes() { return *sceneManager_; }
+  /// A database was given and the options name an asset folder.
+  bool HasAssets() const { return assets_ != nullptr && !options_.assetsDir.empty(); }
+  SceneManager& Scenes();
+  /// Hands the run its asset database and scene manager (the engine setup does it,
+  /// once, right after construction). Owned by the run; released after its objects.
+  void SetAssets(std::shared_ptr<AssetDatabase> assets) { assets_ = std::move(assets); }
+  /// `S` is the scene manager, a SceneSwitch (a template so the core needs no definition of it).
+  template <class S>
+  void SetScenes(std::shared_ptr<S> scenes) {
+    sceneSwitch_ = scenes.get();
+    sceneManager_ = std::move(scenes);
+  }
 
   // --- Slot table -----------------------------------------------------------
   ObjectId Register(Object* object);
@@ -158,6 +182,7 @@ class Runtime {
   size_t ObjectCount() const { return objects_.size(); }
 
  private:
+  static KeyValueStore& PrefsOf(void* runtime);
   void RefreshActive(GameObject& object, bool parentActive);
   void Wake(Component& c);
   /// OnEnable when enabled and not yet told, and a place in the start queue until started.
@@ -209,8 +234,12 @@ class Runtime {
   }
   std::unordered_map<const void*, std::shared_ptr<void>> statics_;
   std::mutex staticsMutex_;
-  std::unique_ptr<AssetDatabase> assets_;
-  std::unique_ptr<SceneManager> sceneManager_;
+  // Shared pointers carry their deleter from where they were made, so the core
+  // needs no definition of the layers above it.
+  std::shared_ptr<AssetDatabase> assets_;
+  std::shared_ptr<SceneManager> sceneManager_;
+  SceneSwitch* sceneSwitch_ = nullptr;  // the scene manager, seen as what it does for the frame
+  bool noAssetFolderLogged_ = false;
   bool shuttingDown_ = false;
 };
 

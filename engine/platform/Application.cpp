@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Application* g_current = nullptr;
+Application* g_currentApplication = nullptr;
 
 // ISO 639 codes to the language names the game's localization files are named after.
 constexpr std::pair<std::string_view, std::string_view> kLanguageCodes[] = {
@@ -326,11 +326,11 @@ void Application::OpenWithSystem(const std::string& url) {
 // ---- current ----
 
 Application& Application::Current() {
-  if (g_current) return *g_current;
+  if (g_currentApplication) return *g_currentApplication;
   static Application process;
   return process;
 }
 
-void Application::SetCurrent(Application* application) { g_current = application; }
+void Application::SetCurrent(Application* application) { g_currentApplication = application; }
 
 }  // namespace engine

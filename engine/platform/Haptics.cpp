@@ -7,16 +7,16 @@
 namespace engine {
 
 namespace {
-Haptics* g_current = nullptr;
+Haptics* g_currentHaptics = nullptr;
 }  // namespace
 
 Haptics& Haptics::Current() {
-  if (g_current) return *g_current;
+  if (g_currentHaptics) return *g_currentHaptics;
   static Haptics process;
   return process;
 }
 
-void Haptics::SetCurrent(Haptics* haptics) { g_current = haptics; }
+void Haptics::SetCurrent(Haptics* haptics) { g_currentHaptics = haptics; }
 
 const char* HapticKindName(HapticKind kind) {
   switch (kind) {

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-Input* g_current = nullptr;
+Input* g_currentInput = nullptr;
 
 std::string KeyName(std::string_view name) {
   std::string out(name);
@@ -249,11 +249,11 @@ bool Input::GetKeyUp(std::string_view name) const {
 // ---- current ----
 
 Input& Input::Current() {
-  if (g_current) return *g_current;
+  if (g_currentInput) return *g_currentInput;
   static Input process;
   return process;
 }
 
-void Input::SetCurrent(Input* input) { g_current = input; }
+void Input::SetCurrent(Input* input) { g_currentInput = input; }
 
 }  // namespace engine

@@ -74,16 +74,16 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 namespace {
-Log* g_current = nullptr;
+Log* g_currentLog = nullptr;
 }
 
 Log& Log::Current() {
-  if (g_current) return *g_current;
+  if (g_currentLog) return *g_currentLog;
   static Log process;
   return process;
 }
 
-void Log::SetCurrent(Log* log) { g_current = log; }
+void Log::SetCurrent(Log* log) { g_currentLog = log; }
 
 void Log::Exception(const std::exception& e) {
   Current().Write(LogLevel::Exception, e.what());

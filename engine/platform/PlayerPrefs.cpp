@@ -1,12 +1,24 @@
 #include "engine/platform/PlayerPrefs.h"
 
-#include "engine/object/Runtime.h"
+#include "engine/platform/Assert.h"
+#include "engine/platform/KeyValueStore.h"
 
 namespace engine {
 
 namespace {
-KeyValueStore& Store() { return Runtime::Current().Prefs(); }
+PlayerPrefs::StoreSource g_prefsSource = nullptr;
+void* g_prefsContext = nullptr;
+
+KeyValueStore& Store() {
+  PALVO_ASSERT(g_prefsSource, "no runtime exists");
+  return g_prefsSource(g_prefsContext);
+}
 }  // namespace
+
+void PlayerPrefs::SetCurrent(StoreSource source, void* context) {
+  g_prefsSource = source;
+  g_prefsContext = context;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int def) { return Store().GetInt(key, def); }
 float PlayerPrefs::GetFloat(const std::string& key, float def) { return Store().GetFloat(key, def); }

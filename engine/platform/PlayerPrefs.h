@@ -5,8 +5,15 @@
 
 namespace engine {
 
+class KeyValueStore;
+
 class PlayerPrefs {
  public:
+  /// Where the current run's store is found (the runtime sets itself, and its
+  /// predecessor back when it ends): `source(context)` opens it on first use.
+  using StoreSource = KeyValueStore& (*)(void* context);
+  static void SetCurrent(StoreSource source, void* context);
+
   static int GetInt(const std::string& key, int def = 0);
   static float GetFloat(const std::string& key, float def = 0.f);
   static std::string GetString(const std::string& key, const std::string& def = "");

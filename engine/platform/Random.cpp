@@ -15,7 +15,7 @@ namespace {
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr uint64_t kIncrement = 1442695040888963407ULL;
 
-Random* g_current = nullptr;
+Random* g_currentRandom = nullptr;
 
 }  // namespace
 
@@ -88,12 +88,12 @@ glm::vec3 Random::OnUnitSphere() {
 }
 
 Random& Random::Current() {
-  if (g_current) return *g_current;
+  if (g_currentRandom) return *g_currentRandom;
   static Random process(std::random_device{}() | (static_cast<uint64_t>(std::random_device{}()) << 32));
   return process;
 }
 
-void Random::SetCurrent(Random* random) { g_current = random; }
+void Random::SetCurrent(Random* random) { g_currentRandom = random; }
 
 float PerlinNoise(float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;

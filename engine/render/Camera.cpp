@@ -7,7 +7,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/RenderModule.h"
-#include "engine/vcam/CameraBrain.h"
 
 namespace engine {
 
@@ -95,12 +94,6 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
   const glm::vec3 onNear = ScreenToWorldPoint({screen, std::max(nearClipPlane, 1e-4f)});
   const glm::vec3 further = ScreenToWorldPoint({screen, std::max(nearClipPlane, 1e-4f) + 1});
   return {onNear, glm::normalize(further - onNear)};
-}
-
-void Camera::FollowBrain() {
-  // The brain may place a parent of the camera (a camera shake then moves the camera under it).
-  const CameraBrain* brain = gameObject().GetComponentInParent<CameraBrain>();
-  if (brain && brain->isActiveAndEnabled() && brain->ActiveVirtualCamera()) fieldOfView = brain->OutputFieldOfView();
 }
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 // a target texture first, then the window's, each group by `depth` (lower first; equal
 // depths in the order they woke), so a camera of higher depth draws over one of lower.
 //
-// With a CameraBrain on its object (a virtual-camera rig), the brain's output field of
-// view becomes this camera's `fieldOfView` each frame while the brain has a live camera.
+// Under a CameraBrain (a virtual-camera rig, engine/vcam), the brain sets this camera's
+// `fieldOfView` each frame while it has a live camera; the camera knows nothing of it.
 //
 // Screen points are pixels of the camera's target with the origin at the top-left, as
 // the Input reports pointers; the window's size comes from the render module.
@@ -63,9 +63,6 @@ class Camera final : public Behaviour {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   /// The world point at screen (x, y) and distance z in front of the camera.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
-
-  /// Takes the field of view of a CameraBrain on this object, when it has a live camera.
-  void FollowBrain();
 
   /// Wake order, for cameras of equal depth.
   uint64_t WakeOrder() const { return wakeOrder_; }

@@ -10,7 +10,7 @@
 #include "engine/assets/ScriptableObject.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Color.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -23,7 +23,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Codec.h"
 #include "engine/render/ParticleSimulation.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -8,20 +8,19 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/render/BackendUiResources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SceneView.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/BackendUiResources.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -90,21 +89,19 @@ void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend, std::share
     if (!texture) continue;
     if (RenderTextureHandle h = TargetFor(*texture)) remap[oldColor] = backend_->RenderTextureColor(h);
   }
-  if (!remap.empty())
-    for (RawImage* image : FindObjectsOfType<RawImage>(true))
-      if (auto it = remap.find(image->texture.id); it != remap.end()) image->texture = it->second;
+  if (RenderOverlay* overlay = runtime_.GetModule<RenderOverlay>()) overlay->RemapTextures(remap);
   ConnectUi();
 }
 
 void RenderModule::ConnectUi() {
-  if (UiSystem* ui = runtime_.GetModule<UiSystem>(); ui && ui->Resources() != uiResources_.get())
+  if (RenderOverlay* ui = runtime_.GetModule<RenderOverlay>(); ui && ui->Resources() != uiResources_.get())
     ui->SetResources(uiResources_.get());
 }
 
 void RenderModule::SetScreenSize(glm::ivec2 size) {
   if (size.x <= 0 || size.y <= 0) return;
   screen_ = size;
-  if (UiSystem* ui = runtime_.GetModule<UiSystem>()) ui->SetScreenSize(glm::vec2(size));
+  if (RenderOverlay* ui = runtime_.GetModule<RenderOverlay>()) ui->SetScreenSize(glm::vec2(size));
 }
 
 // ---- resources ----
@@ -257,8 +254,6 @@ void RenderModule::Animate(double dt) {
 
 void RenderModule::Render() {
   ScanIfNeeded();
-  for (Camera* c : cameras_)
-    if (c->isActiveAndEnabled()) c->FollowBrain();
   if (drawEachFrame_) DrawFrame();
 }
 
@@ -292,7 +287,7 @@ void RenderModule::BuildSceneLists() {
       itemLayers_.push_back(r->gameObject().layer());
     }
   }
-  UiSystem* ui = runtime_.GetModule<UiSystem>();
+  RenderOverlay* ui = runtime_.GetModule<RenderOverlay>();
   for (TextMesh* t : texts_) {
     if (!t->isActiveAndEnabled() || t->IsDying() || t->text.empty() || !ui) continue;
     Font* font = ui->FontFor(t->font.Get());
@@ -384,7 +379,7 @@ void RenderModule::DrawFrame() {
   }
 
   quads_.clear();
-  if (UiSystem* ui = runtime_.GetModule<UiSystem>()) ui->BuildDrawList(screen_.x, screen_.y, quads_);
+  if (RenderOverlay* ui = runtime_.GetModule<RenderOverlay>()) ui->BuildDrawList(screen_.x, screen_.y, quads_);
   if (runtime_.GetHaptics().PulsedWithin(kBuzzSeconds)) {
     DrawBuzz();
     summary_.buzz = true;
@@ -452,10 +447,9 @@ std::string RenderModule::Capture(const std::string& path) {
   return error;
 }
 
-RenderModule& InstallRender(Runtime& runtime, std::unique_ptr<RenderBackend> backend) {
+RenderModule& InstallRenderModule(Runtime& runtime, std::unique_ptr<RenderBackend> backend) {
   if (RenderModule* existing = runtime.GetModule<RenderModule>()) return *existing;
   RegisterRenderTypes();  // scenes read after this may name them
-  InstallUi(runtime);
   const bool draws = backend && dynamic_cast<NullRenderBackend*>(backend.get()) == nullptr;
   RenderModule& module = runtime.AddModule<RenderModule>(runtime, std::move(backend), draws);
   module.ConnectUi();

@@ -4,7 +4,7 @@
 // particle systems of the live scenes, and in the Render step draws
 //   every camera (see Camera for the order) with the visible meshes, 3D text and
 //   particle billboards, the directional light and RenderSettings' fog and ambient;
-//   then the UI module's draw list on top, and a small buzz mark in the top-right
+//   then the overlay's (the UI module's, see RenderOverlay) draw list on top, and a small buzz mark in the top-right
 //   corner while a haptic pulse played within the last kBuzzSeconds.
 // Meshes, textures and render targets are made in the backend once, on first use, and
 // kept for the run. Particle systems step in the Animate step whatever the backend.
@@ -79,8 +79,8 @@ class RenderModule final : public RuntimeModule {
   bool DrawsEachFrame() const { return drawEachFrame_; }
   void SetOffscreenFactory(OffscreenFactory factory) { offscreen_ = std::move(factory); }
 
-  /// Hands the UI module this backend's sprite textures and fonts (InstallRender and
-  /// SetBackend do it; the UI module may also be installed later).
+  /// Hands the overlay (the UI module) this backend's sprite textures and fonts
+  /// (InstallRenderModule, SetBackend and each drawn frame do it).
   void ConnectUi();
 
   /// The window's drawable size in pixels (= 540 x 960); the UI lays out in it too.
@@ -180,9 +180,10 @@ class RenderModule final : public RuntimeModule {
 };
 
 /// Registers the render types and adds the render module to `runtime` (once; a second
-/// call returns the first) with `backend` (null: the null backend), and the UI module it
-/// draws when the run has none.
-/// A backend that draws pixels draws every frame; the null one only for captures.
-RenderModule& InstallRender(Runtime& runtime, std::unique_ptr<RenderBackend> backend = nullptr);
+/// call returns the first) with `backend` (null: the null backend). It draws the run's
+/// RenderOverlay (the UI module) when there is one; engine/setup's InstallRender adds
+/// the UI with it. A backend that draws pixels draws every frame; the null one only
+/// for captures.
+RenderModule& InstallRenderModule(Runtime& runtime, std::unique_ptr<RenderBackend> backend = nullptr);
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #include "engine/render/TextMesh.h"
 
-#include "engine/ui/Text.h"
-
 namespace engine {
 
 void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
-  TypeOf<Text>();  // registers the TextAnchor names
+  RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                          {"UpperCenter", TextAnchor::UpperCenter},
+                                          {"UpperRight", TextAnchor::UpperRight},
+                                          {"MiddleLeft", TextAnchor::MiddleLeft},
+                                          {"MiddleCenter", TextAnchor::MiddleCenter},
+                                          {"MiddleRight", TextAnchor::MiddleRight},
+                                          {"LowerLeft", TextAnchor::LowerLeft},
+                                          {"LowerCenter", TextAnchor::LowerCenter},
+                                          {"LowerRight", TextAnchor::LowerRight}});
   t.Base<Behaviour>();
   t.Field("text", &TextMesh::text);
   t.Field("font", &TextMesh::font);

@@ -16,8 +16,8 @@
 #include "engine/object/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontAsset.h"
 #include "engine/render/RenderHandles.h"
-#include "engine/ui/FontAsset.h"
 
 namespace engine {
 

@@ -1,19 +1,12 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/TextMesh.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 void Text::Describe(TypeBuilder<Text>& t) {
-  RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                          {"UpperCenter", TextAnchor::UpperCenter},
-                                          {"UpperRight", TextAnchor::UpperRight},
-                                          {"MiddleLeft", TextAnchor::MiddleLeft},
-                                          {"MiddleCenter", TextAnchor::MiddleCenter},
-                                          {"MiddleRight", TextAnchor::MiddleRight},
-                                          {"LowerLeft", TextAnchor::LowerLeft},
-                                          {"LowerCenter", TextAnchor::LowerCenter},
-                                          {"LowerRight", TextAnchor::LowerRight}});
+  TypeOf<TextMesh>();  // registers the TextAnchor names
   t.Base<Graphic>();
   t.Field("font", &Text::font);
   t.Field("text", &Text::text);

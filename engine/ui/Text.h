@@ -7,7 +7,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/render/Font.h"
-#include "engine/ui/FontAsset.h"
+#include "engine/render/FontAsset.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

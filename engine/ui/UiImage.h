@@ -9,8 +9,8 @@
 // Radial fills are drawn as thin columns (at most 3 pixels wide), since UI quads are
 // rectangles.
 #include "engine/object/Ref.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/RawImage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,13 +11,13 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontAsset.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/UiResources.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FontAsset.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiResources.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -284,6 +286,12 @@ Font* UiSystem::FontFor(FontAsset* font) {
   if (resources_)
     if (Font* f = resources_->FontFor(*asset)) return f;
   return asset->LayoutFont();
+}
+
+void UiSystem::RemapTextures(const std::unordered_map<uint32_t, TextureHandle>& remap) {
+  if (remap.empty()) return;
+  for (RawImage* image : FindObjectsOfType<RawImage>(true))
+    if (auto it = remap.find(image->texture.id); it != remap.end()) image->texture = it->second;
 }
 
 // ---- frame ----

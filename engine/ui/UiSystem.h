@@ -17,6 +17,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderHandles.h"
+#include "engine/render/RenderOverlay.h"
 #include "engine/render/UiQuad.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
@@ -32,7 +33,7 @@ class Sprite;
 class Text;
 class UiResources;
 
-class UiSystem final : public RuntimeModule {
+class UiSystem final : public RuntimeModule, public RenderOverlay {
  public:
   UiSystem();
   ~UiSystem() override;
@@ -44,19 +45,21 @@ class UiSystem final : public RuntimeModule {
 
   /// The window size in pixels that layout, raycasts and pointers use. = 540 x 960;
   /// BuildDrawList sets it each frame.
-  void SetScreenSize(glm::vec2 size);
+  void SetScreenSize(glm::vec2 size) override;
   glm::vec2 ScreenSize() const { return screen_; }
   glm::vec2 ReferenceToScreen(glm::vec2 reference) const;
   glm::vec2 ScreenToReference(glm::vec2 screen) const;
 
   /// Textures and fonts come from here (not owned; null: quads without textures).
-  void SetResources(UiResources* resources) { resources_ = resources; }
-  UiResources* Resources() const { return resources_; }
+  void SetResources(UiResources* resources) override { resources_ = resources; }
+  UiResources* Resources() const override { return resources_; }
+  /// RawImages showing a replaced texture are pointed at its new one.
+  void RemapTextures(const std::unordered_map<uint32_t, TextureHandle>& remap) override;
 
   /// Replaces `out` with the quads of every enabled root canvas, lowest sortingOrder
   /// first, each canvas in hierarchy order (a parent before its children, earlier
   /// siblings first), in window pixels. Also sets the screen size.
-  void BuildDrawList(int screenWidth, int screenHeight, std::vector<UiQuad>& out);
+  void BuildDrawList(int screenWidth, int screenHeight, std::vector<UiQuad>& out) override;
   /// The object of the topmost raycast target under a window point, or null.
   GameObject* Raycast(glm::vec2 screen);
   /// Root canvases that draw, in draw order.
@@ -72,7 +75,7 @@ class UiSystem final : public RuntimeModule {
 
   TextureHandle SpriteTexture(const Sprite& sprite);
   /// The font to lay `font` out with (the default font for null); null when there is none.
-  Font* FontFor(FontAsset* font);
+  Font* FontFor(FontAsset* font) override;
   /// DejaVuSans from the asset database (fonts/DejaVuSans), loaded on first use.
   FontAsset* DefaultFont();
   /// Rasterises the glyphs `text` will be drawn with at the window's present size (the

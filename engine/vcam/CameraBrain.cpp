@@ -2,11 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/vcam/VirtualCameraRegistry.h"
 
 namespace engine {
+
+namespace {
+// The lens goes to every camera at or under the brain that has no nearer brain of
+// its own; walked in place, so a frame allocates nothing.
+void PushFieldOfView(Transform& at, const CameraBrain& brain, float fieldOfView) {
+  GameObject& go = at.gameObject();
+  if (!go.activeInHierarchy()) return;
+  if (const CameraBrain* own = go.GetComponent<CameraBrain>(); own && own != &brain) return;
+  if (Camera* camera = go.GetComponent<Camera>(); camera && camera->isActiveAndEnabled())
+    camera->fieldOfView = fieldOfView;
+  for (int i = 0; i < at.childCount(); ++i) PushFieldOfView(*at.GetChild(i), brain, fieldOfView);
+}
+}  // namespace
 
 namespace {
 // A blend counts as done within this of its time, so 30 frames of 1/60 s end a 0.5 s blend.
@@ -106,6 +121,7 @@ void CameraBrain::LateUpdate() {
   }
   hasOutput_ = true;
   transform().SetPositionAndRotation(output_.position, output_.rotation);
+  PushFieldOfView(transform(), *this, output_.fieldOfView);
   if (hook_) hook_(output_);
 }
 

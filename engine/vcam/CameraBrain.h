@@ -2,9 +2,9 @@
 // Sits on the rendering camera's object. Each late update it picks the live
 // virtual camera, updates the enabled virtual cameras, and writes the live pose
 // (or, after a change of live camera, a blend from the old pose to the new one)
-// to its own transform, with the field of view in OutputFieldOfView(). It does
-// not know the Camera component: a renderer reads OutputFieldOfView() or sets an
-// output hook.
+// to its own transform, and its field of view to the Camera components at or under
+// its object (those with no nearer brain of their own), so the camera draws through
+// the live lens. OutputFieldOfView() and an output hook give the same to others.
 #include <functional>
 
 #include "engine/object/Behaviour.h"

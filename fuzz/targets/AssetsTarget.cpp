@@ -4,8 +4,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/object/Runtime.h"
-#include "engine/object/StandardModules.h"
 #include "engine/render/RenderModule.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/StandardModules.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/targets/FuzzSupport.h"
 
@@ -39,7 +40,7 @@ int assets(const uint8_t* data, size_t size) {
   options.assetsDir = root;
   options.dataDir = root.parent_path() / "data";
   options.seed = 1;
-  engine::Runtime runtime(options);
+  engine::EngineRuntime runtime(options);
   Quiet(runtime);
   engine::InstallStandardModules(runtime, true);
   engine::InstallRender(runtime, nullptr);

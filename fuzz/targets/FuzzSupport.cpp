@@ -8,8 +8,8 @@
 #include <span>
 
 #include "GameTypes.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/Runtime.h"
+#include "engine/setup/EngineTypes.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace palvo_fuzz {

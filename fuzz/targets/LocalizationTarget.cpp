@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/Runtime.h"
+#include "engine/setup/EngineRuntime.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/targets/FuzzSupport.h"
 #include "services/VantorLocalization.h"
@@ -14,7 +15,7 @@ namespace palvo_fuzz {
 int localization(const uint8_t* data, size_t size) {
   RegisterTypesOnce();
   // A fresh run each time: the table lives in the run's storage.
-  engine::Runtime runtime{engine::RuntimeOptions{}};
+  engine::EngineRuntime runtime{engine::RuntimeOptions{}};
   Quiet(runtime);
   using Vantor::Casual::SDK::VantorLocalization;
   const std::string_view content(reinterpret_cast<const char*>(data), size);

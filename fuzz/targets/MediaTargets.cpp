@@ -6,8 +6,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/object/Runtime.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontAsset.h"
 #include "engine/render/Image.h"
-#include "engine/ui/FontAsset.h"
+#include "engine/setup/EngineRuntime.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/targets/FuzzSupport.h"
 
@@ -16,7 +17,7 @@ namespace palvo_fuzz {
 namespace {
 // A runtime only for its log, so the loaders' messages stay off the console.
 engine::Runtime& LogOnly() {
-  static engine::Runtime runtime{engine::RuntimeOptions{}};
+  static engine::EngineRuntime runtime{engine::RuntimeOptions{}};
   Quiet(runtime);
   return runtime;
 }

@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "core/GameManager.h"
 #include "engine/object/Runtime.h"
+#include "engine/setup/EngineRuntime.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/targets/FuzzSupport.h"
 #include "services/CohortData.h"
@@ -32,7 +33,7 @@ engine::Runtime& Run() {
     engine::RuntimeOptions options;
     options.dataDir = Scratch("savedtext");
     options.seed = 1;
-    return std::make_unique<engine::Runtime>(options);
+    return std::make_unique<engine::EngineRuntime>(options);
   }();
   return *runtime;
 }

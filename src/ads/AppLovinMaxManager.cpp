@@ -15,7 +15,7 @@ namespace Vantor::AppSDK::Services::Ads {
 
 namespace {
 
-struct State {
+struct MaxState {
   ApplovinMaxSettings _applovinMaxSettings;
   engine::Event<> OnRewardedShownCallback;
   engine::Event<> OnRewardedDismissedCallback;
@@ -32,17 +32,17 @@ struct State {
   std::shared_ptr<SimulatedMediationSdk> sdk;
 };
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+MaxState& MaxStatics() { return engine::Runtime::Current().Statics<MaxState>(); }
 
-void Raise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
+void MaxRaise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
 
 // Invokes the event's listeners once and forgets them.
-void Fire(engine::Event<>& event) {
+void MaxFire(engine::Event<>& event) {
   event.Invoke();
   event.RemoveAllListeners();
 }
 
-class Adapter final : public AdsProviderAdapter {
+class MaxAdapter final : public AdsProviderAdapter {
  public:
   void ShowRewarded(std::function<void()> shown, AdsPlacement placement, std::function<void()> dismissed) override {
     AppLovinMaxManager::ShowRewarded(std::move(shown), placement, std::move(dismissed));
@@ -56,15 +56,15 @@ class Adapter final : public AdsProviderAdapter {
 
 }  // namespace
 
-engine::Event<>& AppLovinMaxManager::OnRewardedShownCallback() { return S().OnRewardedShownCallback; }
-engine::Event<>& AppLovinMaxManager::OnRewardedDismissedCallback() { return S().OnRewardedDismissedCallback; }
-engine::Event<>& AppLovinMaxManager::OnInterstitialShownCallback() { return S().OnInterstitialShownCallback; }
-bool AppLovinMaxManager::DebugEnabled() { return S()._applovinMaxSettings.IsDebug; }
-bool AppLovinMaxManager::WaitingForRewardedShown() { return S().WaitingForRewardedShown; }
-AdsPlacement AppLovinMaxManager::CurrentRewardedPlacement() { return S()._currentRewardedPlacement; }
-int AppLovinMaxManager::RewardedRetryAttempt() { return S()._rewardedRetryAttempt; }
-int AppLovinMaxManager::InterstitialRetryAttempt() { return S()._interstitialRetryAttempt; }
-std::shared_ptr<AdsProviderAdapter> AppLovinMaxManager::MakeAdapter() { return std::make_shared<Adapter>(); }
+engine::Event<>& AppLovinMaxManager::OnRewardedShownCallback() { return MaxStatics().OnRewardedShownCallback; }
+engine::Event<>& AppLovinMaxManager::OnRewardedDismissedCallback() { return MaxStatics().OnRewardedDismissedCallback; }
+engine::Event<>& AppLovinMaxManager::OnInterstitialShownCallback() { return MaxStatics().OnInterstitialShownCallback; }
+bool AppLovinMaxManager::DebugEnabled() { return MaxStatics()._applovinMaxSettings.IsDebug; }
+bool AppLovinMaxManager::WaitingForRewardedShown() { return MaxStatics().WaitingForRewardedShown; }
+AdsPlacement AppLovinMaxManager::CurrentRewardedPlacement() { return MaxStatics()._currentRewardedPlacement; }
+int AppLovinMaxManager::RewardedRetryAttempt() { return MaxStatics()._rewardedRetryAttempt; }
+int AppLovinMaxManager::InterstitialRetryAttempt() { return MaxStatics()._interstitialRetryAttempt; }
+std::shared_ptr<AdsProviderAdapter> AppLovinMaxManager::MakeAdapter() { return std::make_shared<MaxAdapter>(); }
 
 float AppLovinMaxManager::RetryDelay(int attempt) {
   return static_cast<float>(std::pow(2.0, static_cast<double>(std::min(6, attempt))));
@@ -72,11 +72,11 @@ float AppLovinMaxManager::RetryDelay(int attempt) {
 
 // ---- set-up ----
 
-void AppLovinMaxManager::BindSdk(std::shared_ptr<SimulatedMediationSdk> sdk) { S().sdk = std::move(sdk); }
-SimulatedMediationSdk* AppLovinMaxManager::Sdk() { return S().sdk.get(); }
+void AppLovinMaxManager::BindSdk(std::shared_ptr<SimulatedMediationSdk> sdk) { MaxStatics().sdk = std::move(sdk); }
+SimulatedMediationSdk* AppLovinMaxManager::Sdk() { return MaxStatics().sdk.get(); }
 
 void AppLovinMaxManager::InitializeService(ApplovinMaxSettings settings) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   s._applovinMaxSettings = std::move(settings);
   CreateReloader();
   if (!s.sdk) return;
@@ -111,7 +111,7 @@ void AppLovinMaxManager::InitializeService(ApplovinMaxSettings settings) {
 }
 
 void AppLovinMaxManager::CreateReloader() {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._adsReloader) return;
   if (auto* found = engine::FindObjectOfType<AppLovinMaxAdsReloader>()) {
     found->gameObject().SetName(ADSRELOADER_OBJECT_NAME);
@@ -122,7 +122,7 @@ void AppLovinMaxManager::CreateReloader() {
   s._adsReloader = engine::Ref<AppLovinMaxAdsReloader>(go->AddComponent<AppLovinMaxAdsReloader>());
 }
 
-AppLovinMaxAdsReloader* AppLovinMaxManager::Reloader() { return S()._adsReloader.Get(); }
+AppLovinMaxAdsReloader* AppLovinMaxManager::Reloader() { return MaxStatics()._adsReloader.Get(); }
 
 void AppLovinMaxManager::PreloadAds() {
   if (!Casual::SDK::VantorSDKHelper::NeedPreloadAds()) return;
@@ -136,23 +136,23 @@ void AppLovinMaxManager::PreloadAds() {
 void AppLovinMaxManager::InitializeRewardedAds() { LoadRewardedAd(); }
 void AppLovinMaxManager::InitializeInterstitialAds() { LoadInterstitial(); }
 void AppLovinMaxManager::InitializeBannerAds() {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s.sdk) s.sdk->Load(SimAdFormat::Banner, s._applovinMaxSettings.BannerAdUnitID);
 }
 
 void AppLovinMaxManager::LoadRewardedAd() {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s.sdk) s.sdk->Load(SimAdFormat::Rewarded, s._applovinMaxSettings.RewardedAdUnitID);
 }
 
 void AppLovinMaxManager::LoadInterstitial() {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s.sdk) s.sdk->Load(SimAdFormat::Interstitial, s._applovinMaxSettings.InterstitialAdUnitID);
 }
 
 void AppLovinMaxManager::ShowRewarded(std::function<void()> onRewardedShown, AdsPlacement placement,
                                       std::function<void()> onRewardedDismissed) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (!s.sdk) return;
   // A request while one plays would mix their callbacks: the second is refused.
   if (s.WaitingForRewardedShown) return;
@@ -168,7 +168,7 @@ void AppLovinMaxManager::ShowRewarded(std::function<void()> onRewardedShown, Ads
 }
 
 void AppLovinMaxManager::ShowInterstitial(std::function<void()> onShowInterstitialAdsSuccess) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (!s.sdk) return;
   s._waitInterstitialImpression = true;
   s._waitForSendOnStartAdsInterstitialEvent = true;
@@ -194,10 +194,10 @@ bool AppLovinMaxManager::IsInterstitialAvailable() {
 
 // ---- handlers ----
 
-void AppLovinMaxManager::OnRewardedAdLoadedEvent(const std::string&) { S()._rewardedRetryAttempt = 0; }
+void AppLovinMaxManager::OnRewardedAdLoadedEvent(const std::string&) { MaxStatics()._rewardedRetryAttempt = 0; }
 
 void AppLovinMaxManager::OnRewardedAdFailedEvent(const std::string&, int) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   s._waitRewardedImpression = false;
   s.WaitingForRewardedShown = false;
   ++s._rewardedRetryAttempt;
@@ -206,11 +206,11 @@ void AppLovinMaxManager::OnRewardedAdFailedEvent(const std::string&, int) {
 }
 
 void AppLovinMaxManager::OnRewardedAdFailedToDisplayEvent(const std::string&, int) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   s._waitRewardedImpression = false;
   if (s._waitForSendOnStartRewardedAds) {
     s._waitForSendOnStartRewardedAds = false;
-    Raise(AdsEventType::started, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::fail);
+    MaxRaise(AdsEventType::started, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::fail);
   }
   s.WaitingForRewardedShown = false;
   // Nothing was shown: this request's callbacks must not fire with a later ad.
@@ -220,39 +220,39 @@ void AppLovinMaxManager::OnRewardedAdFailedToDisplayEvent(const std::string&, in
 }
 
 void AppLovinMaxManager::OnRewardedAdDisplayedEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._waitForSendOnStartRewardedAds) {
     s._waitForSendOnStartRewardedAds = false;
-    Raise(AdsEventType::started, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::start);
+    MaxRaise(AdsEventType::started, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::start);
   }
 }
 
 void AppLovinMaxManager::OnRewardedAdClickedEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._waitRewardedImpression) {
     s._waitRewardedImpression = false;
-    Raise(AdsEventType::watched, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::clicked);
+    MaxRaise(AdsEventType::watched, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::clicked);
   }
 }
 
 void AppLovinMaxManager::OnRewardedAdReceivedRewardEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (!s.WaitingForRewardedShown) return;  // no request of ours is on screen
   if (s._waitRewardedImpression) {
     s._waitRewardedImpression = false;
-    Raise(AdsEventType::watched, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::watched);
+    MaxRaise(AdsEventType::watched, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::watched);
   }
   // Earned: the dismissal that follows is not a close without reward.
   s.OnRewardedDismissedCallback.RemoveAllListeners();
-  Fire(s.OnRewardedShownCallback);
+  MaxFire(s.OnRewardedShownCallback);
 }
 
 void AppLovinMaxManager::OnRewardedAdDismissedEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._waitRewardedImpression) {
     s._waitRewardedImpression = false;
-    Raise(AdsEventType::watched, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::canceled);
-    Fire(s.OnRewardedDismissedCallback);
+    MaxRaise(AdsEventType::watched, AdsType::rewarded, s._currentRewardedPlacement, AdsStatus::canceled);
+    MaxFire(s.OnRewardedDismissedCallback);
   }
   s.WaitingForRewardedShown = false;
   // The request is over: a reward that did not come must not come with the next ad.
@@ -261,10 +261,10 @@ void AppLovinMaxManager::OnRewardedAdDismissedEvent(const std::string&) {
   LoadRewardedAd();
 }
 
-void AppLovinMaxManager::OnInterstitialLoadedEvent(const std::string&) { S()._interstitialRetryAttempt = 0; }
+void AppLovinMaxManager::OnInterstitialLoadedEvent(const std::string&) { MaxStatics()._interstitialRetryAttempt = 0; }
 
 void AppLovinMaxManager::OnInterstitialFailedEvent(const std::string&, int) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   s._waitInterstitialImpression = false;
   ++s._interstitialRetryAttempt;
   if (!s._adsReloader) CreateReloader();
@@ -272,49 +272,49 @@ void AppLovinMaxManager::OnInterstitialFailedEvent(const std::string&, int) {
 }
 
 void AppLovinMaxManager::InterstitialFailedToDisplayEvent(const std::string&, int) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   s._waitInterstitialImpression = false;
   if (s._waitForSendOnStartAdsInterstitialEvent) {
     s._waitForSendOnStartAdsInterstitialEvent = false;
-    Raise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::fail);
+    MaxRaise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::fail);
   }
   // Counted as shown, so the pacing waits before asking again.
-  Fire(s.OnInterstitialShownCallback);
+  MaxFire(s.OnInterstitialShownCallback);
   LoadInterstitial();
 }
 
 void AppLovinMaxManager::OnInterstitialDisplayedEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._waitInterstitialImpression) {
     s._waitInterstitialImpression = false;
-    Raise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
+    MaxRaise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
   }
   if (s._waitForSendOnStartAdsInterstitialEvent) {
     s._waitForSendOnStartAdsInterstitialEvent = false;
-    Raise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
+    MaxRaise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
   }
-  Fire(s.OnInterstitialShownCallback);
+  MaxFire(s.OnInterstitialShownCallback);
 }
 
 void AppLovinMaxManager::OnInterstitialClickedEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._waitInterstitialImpression) {
     s._waitInterstitialImpression = false;
-    Raise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::clicked);
+    MaxRaise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::clicked);
   }
 }
 
 void AppLovinMaxManager::OnInterstitialDismissedEvent(const std::string&) {
-  State& s = S();
+  MaxState& s = MaxStatics();
   if (s._waitInterstitialImpression) {
     s._waitInterstitialImpression = false;
-    Raise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::canceled);
+    MaxRaise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::canceled);
   }
   LoadInterstitial();
 }
 
 void AppLovinMaxManager::OnBannerAdLoadedEvent(const std::string&) {
-  Raise(AdsEventType::watched, AdsType::banner, AdsPlacement::banner, AdsStatus::watched);
+  MaxRaise(AdsEventType::watched, AdsType::banner, AdsPlacement::banner, AdsStatus::watched);
 }
 
 }  // namespace Vantor::AppSDK::Services::Ads

@@ -12,7 +12,7 @@ namespace Vantor::AppSDK::Services::Ads {
 
 namespace {
 
-struct State {
+struct IronSourceState {
   bool DebugEnabled = false;
   bool BannerReady = false;
   bool Initialized = false;
@@ -33,12 +33,12 @@ struct State {
   bool waitInterstitialShown = false;
 };
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+IronSourceState& IronSourceStatics() { return engine::Runtime::Current().Statics<IronSourceState>(); }
 
-void Raise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
+void IronSourceRaise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
 
 IronSourceAdsReloader& Reloader() {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (!s._adsReloader) {
     if (auto* found = engine::FindObjectOfType<IronSourceAdsReloader>()) {
       s._adsReloader = engine::Ref<IronSourceAdsReloader>(found);
@@ -50,7 +50,7 @@ IronSourceAdsReloader& Reloader() {
   return *s._adsReloader;
 }
 
-class Adapter final : public AdsProviderAdapter {
+class IronSourceAdapter final : public AdsProviderAdapter {
  public:
   void ShowRewarded(std::function<void()> shown, AdsPlacement placement, std::function<void()>) override {
     IronSourceAdsManager::ShowRewarded(std::move(shown), placement);
@@ -64,7 +64,7 @@ class Adapter final : public AdsProviderAdapter {
 };
 
 void OnLoaded(SimAdFormat f) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (f != SimAdFormat::Banner) return;
   s.BannerReady = true;
   if (s.bannerWanted && s.sdk) s.sdk->ShowBanner();
@@ -72,35 +72,35 @@ void OnLoaded(SimAdFormat f) {
 
 void OnLoadFailed(SimAdFormat f) {
   switch (f) {
-    case SimAdFormat::Banner: S().BannerReady = false; Reloader().BannerRetry(); break;
+    case SimAdFormat::Banner: IronSourceStatics().BannerReady = false; Reloader().BannerRetry(); break;
     case SimAdFormat::Interstitial: Reloader().InterstitialRetry(); break;
     case SimAdFormat::Rewarded: Reloader().RewardedRetry(); break;
   }
 }
 
 void OnDisplayed(SimAdFormat f) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (f == SimAdFormat::Rewarded) {
-    Raise(AdsEventType::started, AdsType::rewarded, s.rewardedPlacement, AdsStatus::start);
+    IronSourceRaise(AdsEventType::started, AdsType::rewarded, s.rewardedPlacement, AdsStatus::start);
   } else if (f == SimAdFormat::Interstitial && s.waitInterstitialShown) {
     s.waitInterstitialShown = false;
-    Raise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
-    Raise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
+    IronSourceRaise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
+    IronSourceRaise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
     s.OnInterstitialShownCallback.Invoke();
     s.OnInterstitialShownCallback.RemoveAllListeners();
   }
 }
 
 void OnDisplayFailed(SimAdFormat f) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (f == SimAdFormat::Rewarded) {
     s.WaitingForRewardedShown = false;
     s.OnRewardedShownCallback.RemoveAllListeners();
-    Raise(AdsEventType::started, AdsType::rewarded, s.rewardedPlacement, AdsStatus::fail);
+    IronSourceRaise(AdsEventType::started, AdsType::rewarded, s.rewardedPlacement, AdsStatus::fail);
     IronSourceAdsManager::LoadRewarded();
   } else if (f == SimAdFormat::Interstitial && s.waitInterstitialShown) {
     s.waitInterstitialShown = false;
-    Raise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::fail);
+    IronSourceRaise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::fail);
     s.OnInterstitialShownCallback.Invoke();
     s.OnInterstitialShownCallback.RemoveAllListeners();
     IronSourceAdsManager::LoadInterstitial();
@@ -108,19 +108,19 @@ void OnDisplayFailed(SimAdFormat f) {
 }
 
 void OnReward() {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (!s.WaitingForRewardedShown || s.rewardEarned) return;
   s.rewardEarned = true;
-  Raise(AdsEventType::watched, AdsType::rewarded, s.rewardedPlacement, AdsStatus::watched);
+  IronSourceRaise(AdsEventType::watched, AdsType::rewarded, s.rewardedPlacement, AdsStatus::watched);
   s.OnRewardedShownCallback.Invoke();
   s.OnRewardedShownCallback.RemoveAllListeners();
 }
 
 void OnClosed(SimAdFormat f) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (f == SimAdFormat::Rewarded) {
     if (s.WaitingForRewardedShown && !s.rewardEarned)
-      Raise(AdsEventType::watched, AdsType::rewarded, s.rewardedPlacement, AdsStatus::canceled);
+      IronSourceRaise(AdsEventType::watched, AdsType::rewarded, s.rewardedPlacement, AdsStatus::canceled);
     s.WaitingForRewardedShown = false;
     s.OnRewardedShownCallback.RemoveAllListeners();
     IronSourceAdsManager::LoadRewarded();
@@ -131,36 +131,36 @@ void OnClosed(SimAdFormat f) {
 
 }  // namespace
 
-bool IronSourceAdsManager::DebugEnabled() { return S().DebugEnabled; }
-bool IronSourceAdsManager::BannerReady() { return S().BannerReady; }
-void IronSourceAdsManager::SetBannerReady(bool ready) { S().BannerReady = ready; }
-bool IronSourceAdsManager::Initialized() { return S().Initialized; }
-void IronSourceAdsManager::SetInitialized(bool initialized) { S().Initialized = initialized; }
-float IronSourceAdsManager::BannerRetryFrequency() { return S().BannerRetryFrequency; }
-void IronSourceAdsManager::SetBannerRetryFrequency(float seconds) { S().BannerRetryFrequency = seconds; }
-float IronSourceAdsManager::InterstitialRetryFrequency() { return S().InterstitialRetryFrequency; }
-void IronSourceAdsManager::SetInterstitialRetryFrequency(float seconds) { S().InterstitialRetryFrequency = seconds; }
-bool IronSourceAdsManager::WaitingForRewardedShown() { return S().WaitingForRewardedShown; }
-engine::Event<>& IronSourceAdsManager::OnRewardedShownCallback() { return S().OnRewardedShownCallback; }
-engine::Event<>& IronSourceAdsManager::OnInterstitialShownCallback() { return S().OnInterstitialShownCallback; }
-bool IronSourceAdsManager::InterstitialPluginFailed() { return S().InterstitialPluginFailed; }
-bool IronSourceAdsManager::RewardedPluginFailed() { return S().RewardedPluginFailed; }
-bool IronSourceAdsManager::BannerPluginFailed() { return S().BannerPluginFailed; }
+bool IronSourceAdsManager::DebugEnabled() { return IronSourceStatics().DebugEnabled; }
+bool IronSourceAdsManager::BannerReady() { return IronSourceStatics().BannerReady; }
+void IronSourceAdsManager::SetBannerReady(bool ready) { IronSourceStatics().BannerReady = ready; }
+bool IronSourceAdsManager::Initialized() { return IronSourceStatics().Initialized; }
+void IronSourceAdsManager::SetInitialized(bool initialized) { IronSourceStatics().Initialized = initialized; }
+float IronSourceAdsManager::BannerRetryFrequency() { return IronSourceStatics().BannerRetryFrequency; }
+void IronSourceAdsManager::SetBannerRetryFrequency(float seconds) { IronSourceStatics().BannerRetryFrequency = seconds; }
+float IronSourceAdsManager::InterstitialRetryFrequency() { return IronSourceStatics().InterstitialRetryFrequency; }
+void IronSourceAdsManager::SetInterstitialRetryFrequency(float seconds) { IronSourceStatics().InterstitialRetryFrequency = seconds; }
+bool IronSourceAdsManager::WaitingForRewardedShown() { return IronSourceStatics().WaitingForRewardedShown; }
+engine::Event<>& IronSourceAdsManager::OnRewardedShownCallback() { return IronSourceStatics().OnRewardedShownCallback; }
+engine::Event<>& IronSourceAdsManager::OnInterstitialShownCallback() { return IronSourceStatics().OnInterstitialShownCallback; }
+bool IronSourceAdsManager::InterstitialPluginFailed() { return IronSourceStatics().InterstitialPluginFailed; }
+bool IronSourceAdsManager::RewardedPluginFailed() { return IronSourceStatics().RewardedPluginFailed; }
+bool IronSourceAdsManager::BannerPluginFailed() { return IronSourceStatics().BannerPluginFailed; }
 void IronSourceAdsManager::SetPluginFailed(bool interstitial, bool rewarded, bool banner) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   s.InterstitialPluginFailed = interstitial;
   s.RewardedPluginFailed = rewarded;
   s.BannerPluginFailed = banner;
 }
 
-void IronSourceAdsManager::BindSdk(std::shared_ptr<SimulatedMediationSdk> sdk) { S().sdk = std::move(sdk); }
-SimulatedMediationSdk* IronSourceAdsManager::Sdk() { return S().sdk.get(); }
-IronSourceAdsReloader* IronSourceAdsManager::Reloader() { return S()._adsReloader.Get(); }
-std::shared_ptr<AdsProviderAdapter> IronSourceAdsManager::MakeAdapter() { return std::make_shared<Adapter>(); }
+void IronSourceAdsManager::BindSdk(std::shared_ptr<SimulatedMediationSdk> sdk) { IronSourceStatics().sdk = std::move(sdk); }
+SimulatedMediationSdk* IronSourceAdsManager::Sdk() { return IronSourceStatics().sdk.get(); }
+IronSourceAdsReloader* IronSourceAdsManager::Reloader() { return IronSourceStatics()._adsReloader.Get(); }
+std::shared_ptr<AdsProviderAdapter> IronSourceAdsManager::MakeAdapter() { return std::make_shared<IronSourceAdapter>(); }
 
 void IronSourceAdsManager::InitializeService(const std::string& appKey, bool isDebug, float bannerRetryFrequency,
                                              float interstitialRetryFrequency, bool) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   s.DebugEnabled = isDebug;
   s.BannerRetryFrequency = bannerRetryFrequency;
   s.InterstitialRetryFrequency = interstitialRetryFrequency;
@@ -180,11 +180,11 @@ void IronSourceAdsManager::InitializeService(const std::string& appKey, bool isD
   LoadBanner();
 }
 
-void IronSourceAdsManager::SetConsent(bool status) { S().consent = status; }
-bool IronSourceAdsManager::Consent() { return S().consent; }
+void IronSourceAdsManager::SetConsent(bool status) { IronSourceStatics().consent = status; }
+bool IronSourceAdsManager::Consent() { return IronSourceStatics().consent; }
 
 void IronSourceAdsManager::StopStartBanner(bool stop) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   s.bannerWanted = !stop;
   if (!s.sdk) return;
   if (stop) s.sdk->HideBanner();
@@ -193,7 +193,7 @@ void IronSourceAdsManager::StopStartBanner(bool stop) {
 }
 
 void IronSourceAdsManager::ShowInterstitial(std::function<void()> OnInterstitialShown) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (!s.sdk) return;
   s.OnInterstitialShownCallback.RemoveAllListeners();
   if (OnInterstitialShown) s.OnInterstitialShownCallback.AddListener(std::move(OnInterstitialShown));
@@ -202,7 +202,7 @@ void IronSourceAdsManager::ShowInterstitial(std::function<void()> OnInterstitial
 }
 
 void IronSourceAdsManager::ShowRewarded(std::function<void()> OnRewardedShown, AdsPlacement placement) {
-  State& s = S();
+  IronSourceState& s = IronSourceStatics();
   if (!s.sdk || s.WaitingForRewardedShown) return;
   s.WaitingForRewardedShown = true;
   s.rewardEarned = false;

@@ -11,15 +11,15 @@ namespace Vantor::AppSDK::Services::Ads {
 
 namespace {
 
-struct State {
+struct MopubState {
   std::shared_ptr<SimulatedMediationSdk> sdk;
   bool consent = false;
   bool warnedMissing = false;
 };
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+MopubState& MopubStatics() { return engine::Runtime::Current().Statics<MopubState>(); }
 
-void Raise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
+void MopubRaise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
 
 enum What { Loaded, LoadFailed, Displayed, DisplayFailed, Reward, Closed };
 
@@ -27,7 +27,7 @@ enum What { Loaded, LoadFailed, Displayed, DisplayFailed, Reward, Closed };
 // said once, and the call answers as "no ad".
 MopubAdsManager* Manager() {
   if (MopubAdsManager* m = MopubAdsManager::Instance()) return m;
-  State& s = S();
+  MopubState& s = MopubStatics();
   if (!s.warnedMissing) {
     s.warnedMissing = true;
     Core::SdkLogger::Warning("MoPub is the ads provider but the scene has no MopubAdsManager; no ads are shown");
@@ -35,7 +35,7 @@ MopubAdsManager* Manager() {
   return nullptr;
 }
 
-class Adapter final : public AdsProviderAdapter {
+class MopubAdapter final : public AdsProviderAdapter {
  public:
   void ShowRewarded(std::function<void()> shown, AdsPlacement placement, std::function<void()>) override {
     if (MopubAdsManager* m = Manager()) m->ShowRewarded(std::move(shown), placement);
@@ -74,9 +74,9 @@ void MopubAdsManager::Describe(engine::TypeBuilder<MopubAdsManager>& t) {
   t.Field("OnInterstitialShownCallback", &MopubAdsManager::OnInterstitialShownCallback);
 }
 
-void MopubAdsManager::BindSdk(std::shared_ptr<SimulatedMediationSdk> sdk) { S().sdk = std::move(sdk); }
-SimulatedMediationSdk* MopubAdsManager::Sdk() { return S().sdk.get(); }
-std::shared_ptr<AdsProviderAdapter> MopubAdsManager::MakeAdapter() { return std::make_shared<Adapter>(); }
+void MopubAdsManager::BindSdk(std::shared_ptr<SimulatedMediationSdk> sdk) { MopubStatics().sdk = std::move(sdk); }
+SimulatedMediationSdk* MopubAdsManager::Sdk() { return MopubStatics().sdk.get(); }
+std::shared_ptr<AdsProviderAdapter> MopubAdsManager::MakeAdapter() { return std::make_shared<MopubAdapter>(); }
 
 bool MopubAdsManager::NeedPreloadAds() const { return !Casual::SDK::SaveHelper::isNoAdsPurchased(); }
 
@@ -147,12 +147,12 @@ void MopubAdsManager::Handle(int what, int format) {
     case Displayed:
       if (rewarded) {
         RewardedReady = false;
-        Raise(AdsEventType::started, AdsType::rewarded, _rewardedPlacement, AdsStatus::start);
+        MopubRaise(AdsEventType::started, AdsType::rewarded, _rewardedPlacement, AdsStatus::start);
       } else if (_waitInterstitial) {
         _waitInterstitial = false;
         InterstitialReady = false;
-        Raise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
-        Raise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
+        MopubRaise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
+        MopubRaise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
         OnInterstitialShownCallback.Invoke();
         OnInterstitialShownCallback.RemoveAllListeners();
       }
@@ -162,7 +162,7 @@ void MopubAdsManager::Handle(int what, int format) {
         RewardedReady = false;
         WaitingForRewardedShown = false;
         OnRewardedShownCallback.RemoveAllListeners();
-        Raise(AdsEventType::started, AdsType::rewarded, _rewardedPlacement, AdsStatus::fail);
+        MopubRaise(AdsEventType::started, AdsType::rewarded, _rewardedPlacement, AdsStatus::fail);
       } else {
         InterstitialReady = false;
         _waitInterstitial = false;
@@ -174,14 +174,14 @@ void MopubAdsManager::Handle(int what, int format) {
     case Reward:
       if (!WaitingForRewardedShown || _rewardEarned) break;
       _rewardEarned = true;
-      Raise(AdsEventType::watched, AdsType::rewarded, _rewardedPlacement, AdsStatus::watched);
+      MopubRaise(AdsEventType::watched, AdsType::rewarded, _rewardedPlacement, AdsStatus::watched);
       OnRewardedShownCallback.Invoke();
       OnRewardedShownCallback.RemoveAllListeners();
       break;
     case Closed:
       if (rewarded) {
         if (WaitingForRewardedShown && !_rewardEarned)
-          Raise(AdsEventType::watched, AdsType::rewarded, _rewardedPlacement, AdsStatus::canceled);
+          MopubRaise(AdsEventType::watched, AdsType::rewarded, _rewardedPlacement, AdsStatus::canceled);
         WaitingForRewardedShown = false;
         OnRewardedShownCallback.RemoveAllListeners();
       }
@@ -231,7 +231,7 @@ void MoPubService::HideBanner() {
   if (MopubAdsManager* m = MopubAdsManager::Instance()) m->ShowBanner = false;
 }
 
-void MoPubService::SetConsent(bool consent) { S().consent = consent; }
-bool MoPubService::Consent() { return S().consent; }
+void MoPubService::SetConsent(bool consent) { MopubStatics().consent = consent; }
+bool MoPubService::Consent() { return MopubStatics().consent; }
 
 }  // namespace Vantor::AppSDK::Services::Ads

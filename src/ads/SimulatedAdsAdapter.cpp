@@ -14,7 +14,7 @@ double Now() { return engine::Runtime::Current().GetTime().unscaledTime_; }
 
 void Note(const std::string& text) { engine::Log::Info("SimulatedAds: " + text); }
 
-void Raise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
+void SimulatedRaise(AdsEventType e, AdsType t, AdsPlacement p, AdsStatus s) { VantorAdsManager::InvokeAdsEvent(e, t, p, s); }
 
 // Hands the adapter the frame's clock; ad callbacks then arrive at the start of a
 // frame, as an SDK's notifications reach the main thread.
@@ -33,7 +33,7 @@ void SimulatedAdsAdapter::ShowRewarded(std::function<void()> onRewardedShown, Ad
                                        std::function<void()> onRewardedDismissed) {
   if (!RewardedReady()) {
     Note("rewarded ad for " + ToString(placement) + " is not available");
-    Raise(AdsEventType::started, AdsType::rewarded, placement, AdsStatus::fail);
+    SimulatedRaise(AdsEventType::started, AdsType::rewarded, placement, AdsStatus::fail);
     if (onRewardedDismissed) onRewardedDismissed();
     return;
   }
@@ -43,7 +43,7 @@ void SimulatedAdsAdapter::ShowRewarded(std::function<void()> onRewardedShown, Ad
   onRewardedShown_ = std::move(onRewardedShown);
   onRewardedDismissed_ = std::move(onRewardedDismissed);
   Note("rewarded ad for " + ToString(placement) + " started");
-  Raise(AdsEventType::started, AdsType::rewarded, placement, AdsStatus::start);
+  SimulatedRaise(AdsEventType::started, AdsType::rewarded, placement, AdsStatus::start);
 }
 
 void SimulatedAdsAdapter::ShowInterstitial(std::function<void()> onShowInterstitialAdsSuccess) {
@@ -55,14 +55,14 @@ void SimulatedAdsAdapter::ShowInterstitial(std::function<void()> onShowInterstit
   interstitialEnds_ = Now() + options_.interstitialSeconds;
   onInterstitialShown_ = std::move(onShowInterstitialAdsSuccess);
   Note("interstitial started");
-  Raise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
+  SimulatedRaise(AdsEventType::started, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::start);
 }
 
 void SimulatedAdsAdapter::ShowBanner() {
   ++bannerRequests_;
   bannerVisible_ = true;
   Note("banner shown");
-  Raise(AdsEventType::watched, AdsType::banner, AdsPlacement::banner, AdsStatus::watched);
+  SimulatedRaise(AdsEventType::watched, AdsType::banner, AdsPlacement::banner, AdsStatus::watched);
 }
 
 void SimulatedAdsAdapter::HideBanner() {
@@ -81,17 +81,17 @@ void SimulatedAdsAdapter::Update(double now) {
       case AdsStatus::watched:
         ++rewardedShown_;
         Note("rewarded ad for " + ToString(p) + " watched; reward earned");
-        Raise(AdsEventType::watched, AdsType::rewarded, p, AdsStatus::watched);
+        SimulatedRaise(AdsEventType::watched, AdsType::rewarded, p, AdsStatus::watched);
         if (shown) shown();
         break;
       case AdsStatus::fail:
         Note("rewarded ad for " + ToString(p) + " failed while playing");
-        Raise(AdsEventType::watched, AdsType::rewarded, p, AdsStatus::fail);
+        SimulatedRaise(AdsEventType::watched, AdsType::rewarded, p, AdsStatus::fail);
         if (dismissed) dismissed();
         break;
       default:
         Note("rewarded ad for " + ToString(p) + " closed without reward");
-        Raise(AdsEventType::watched, AdsType::rewarded, p, AdsStatus::canceled);
+        SimulatedRaise(AdsEventType::watched, AdsType::rewarded, p, AdsStatus::canceled);
         if (dismissed) dismissed();
         break;
     }
@@ -101,7 +101,7 @@ void SimulatedAdsAdapter::Update(double now) {
     ++interstitialsShown_;
     auto shown = std::exchange(onInterstitialShown_, nullptr);
     Note("interstitial watched");
-    Raise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
+    SimulatedRaise(AdsEventType::watched, AdsType::interstitial, AdsPlacement::after_level, AdsStatus::watched);
     if (shown) shown();
   }
 }

@@ -16,7 +16,7 @@ namespace Vantor::AppSDK::Services::Ads {
 
 namespace {
 
-struct State {
+struct AdsManagerState {
   AdsEvent OnAdsAvailable;
   AdsEvent OnAdsStarted;
   AdsEvent OnAdsWatch;
@@ -32,24 +32,24 @@ struct State {
   std::map<AdsProvider, std::shared_ptr<AdsProviderAdapter>> adapters;
 };
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+AdsManagerState& AdsManagerStatics() { return engine::Runtime::Current().Statics<AdsManagerState>(); }
 
 // The facade is meant to be used once the game manager has bound its cohort; say so
 // once if it is not, rather than every call.
-void WarnUnbound(State& s) {
+void WarnUnbound(AdsManagerState& s) {
   if (s.warnedUnbound) return;
   s.warnedUnbound = true;
   Core::SdkLogger::Warning("VantorAdsManager used before the game bound its configuration; running as NoAds");
 }
 
 bool NoAdsState() {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   if (s.binding.NoAds) return s.binding.NoAds();
   return Casual::SDK::SaveHelper::isNoAdsPurchased();
 }
 
 int InterstitialsFrequency() {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   if (s.binding.InterstitialsFrequencyInLevels) return s.binding.InterstitialsFrequencyInLevels();
   return 3;
 }
@@ -57,7 +57,7 @@ int InterstitialsFrequency() {
 // The adapter a request goes to: none for NoAds and Zolmar, or when none is registered.
 AdsProviderAdapter* AdapterFor(AdsProvider provider) {
   if (provider == AdsProvider::NoAds || provider == AdsProvider::Zolmar) return nullptr;
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   auto it = s.adapters.find(provider);
   return it == s.adapters.end() ? nullptr : it->second.get();
 }
@@ -65,26 +65,26 @@ AdsProviderAdapter* AdapterFor(AdsProvider provider) {
 
 }  // namespace
 
-AdsEvent& VantorAdsManager::OnAdsAvailable() { return S().OnAdsAvailable; }
-AdsEvent& VantorAdsManager::OnAdsStarted() { return S().OnAdsStarted; }
-AdsEvent& VantorAdsManager::OnAdsWatch() { return S().OnAdsWatch; }
+AdsEvent& VantorAdsManager::OnAdsAvailable() { return AdsManagerStatics().OnAdsAvailable; }
+AdsEvent& VantorAdsManager::OnAdsStarted() { return AdsManagerStatics().OnAdsStarted; }
+AdsEvent& VantorAdsManager::OnAdsWatch() { return AdsManagerStatics().OnAdsWatch; }
 
-void VantorAdsManager::BindGame(AdsGameBinding binding) { S().binding = std::move(binding); }
+void VantorAdsManager::BindGame(AdsGameBinding binding) { AdsManagerStatics().binding = std::move(binding); }
 
 void VantorAdsManager::SetAdapter(AdsProvider provider, std::shared_ptr<AdsProviderAdapter> adapter) {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   if (adapter) s.adapters[provider] = std::move(adapter);
   else s.adapters.erase(provider);
 }
 
 AdsProviderAdapter* VantorAdsManager::GetAdapter(AdsProvider provider) {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   auto it = s.adapters.find(provider);
   return it == s.adapters.end() ? nullptr : it->second.get();
 }
 
 AdsProvider VantorAdsManager::CurrentProvider() {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   if (!s.binding.GetCurrentAdsProvider) {
     WarnUnbound(s);
     return AdsProvider::NoAds;
@@ -104,7 +104,7 @@ void VantorAdsManager::InitializeAds(int delayAfterAppLaunch, int delayAfterLast
 }
 
 void VantorAdsManager::GameStart() {
-  S()._launchTime = engine::Time::unscaledTime();
+  AdsManagerStatics()._launchTime = engine::Time::unscaledTime();
   const AdsProvider provider = CurrentProvider();
   if (engine::Application::Current().IsEditor() && provider != AdsProvider::NoAds && provider != AdsProvider::Zolmar)
     CreateFakeEditorAds();
@@ -112,7 +112,7 @@ void VantorAdsManager::GameStart() {
 
 void VantorAdsManager::InterstitialSetup(int delayAfterAppLaunch, int delayAfterLastAds,
                                          int maxGamesBetweenInterstitialAds) {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   s._delayAfterAppLaunch = delayAfterAppLaunch;
   s._delayAfterLastInterstitialAds = delayAfterLastAds;
 }
@@ -140,7 +140,7 @@ void VantorAdsManager::RewardedAdsWasShown(AdsPlacement placement) {
 }
 
 void VantorAdsManager::SaveInterstitialTimeAfterRewarded() {
-  S()._lastInterstitialShowTime = engine::Time::unscaledTime();
+  AdsManagerStatics()._lastInterstitialShowTime = engine::Time::unscaledTime();
 }
 
 // --- Interstitial ----------------------------------------------------------------
@@ -150,7 +150,7 @@ void VantorAdsManager::ShowInterstitial() {
   if (provider == AdsProvider::Zolmar) return;
   if (!InterstitialAdsIsEnabled()) return;
   if (!CheckTimeForShowInterstitialAds()) return;
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   // Never reset: once the count has reached the frequency, the time gate alone spaces them.
   ++s._interstitialCounter;
   if (s._interstitialCounter < InterstitialsFrequency()) return;
@@ -159,12 +159,12 @@ void VantorAdsManager::ShowInterstitial() {
 
 bool VantorAdsManager::InterstitialAdsIsEnabled() {
   if (NoAdsState()) return false;
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   return s.binding.InterstitialsEnabled ? s.binding.InterstitialsEnabled() : true;
 }
 
 bool VantorAdsManager::CheckTimeForShowInterstitialAds() {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   const float now = engine::Time::unscaledTime();
   if (!s._firstInterstitialDisplayed) return now - s._launchTime > static_cast<float>(s._delayAfterAppLaunch);
   return now - s._lastInterstitialShowTime >= static_cast<float>(s._delayAfterLastInterstitialAds);
@@ -178,7 +178,7 @@ AdsStatus VantorAdsManager::InterstitialAdsPluginAvailability() {
 void VantorAdsManager::OnShowInterstitialAdsSuccess() { InterstitialAdsWasShown(AdsPlacement::after_level); }
 
 void VantorAdsManager::InterstitialAdsWasShown(AdsPlacement placement) {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   s._firstInterstitialDisplayed = true;
   s._lastInterstitialShowTime = engine::Time::unscaledTime();
   VantorAnalytics::AdShow(AdsType::interstitial, placement, "undefined");
@@ -209,7 +209,7 @@ void VantorAdsManager::SendAdsEvent(AdsEventType eventType, AdsType adsType, Ads
 
 void VantorAdsManager::InvokeAdsEvent(AdsEventType adsEventType, AdsType adsType, AdsPlacement placement,
                                       AdsStatus adsStatus) {
-  State& s = S();
+  AdsManagerState& s = AdsManagerStatics();
   AdsEvent* event = nullptr;
   switch (adsEventType) {
     case AdsEventType::availability: event = &s.OnAdsAvailable; break;
@@ -244,9 +244,9 @@ void VantorAdsManager::HideCrossPromo() { CurrentProvider(); }
 
 // --- Read-outs -----------------------------------------------------------------------
 
-int VantorAdsManager::InterstitialCounter() { return S()._interstitialCounter; }
-bool VantorAdsManager::FirstInterstitialDisplayed() { return S()._firstInterstitialDisplayed; }
-float VantorAdsManager::LaunchTime() { return S()._launchTime; }
-float VantorAdsManager::LastInterstitialShowTime() { return S()._lastInterstitialShowTime; }
+int VantorAdsManager::InterstitialCounter() { return AdsManagerStatics()._interstitialCounter; }
+bool VantorAdsManager::FirstInterstitialDisplayed() { return AdsManagerStatics()._firstInterstitialDisplayed; }
+float VantorAdsManager::LaunchTime() { return AdsManagerStatics()._launchTime; }
+float VantorAdsManager::LastInterstitialShowTime() { return AdsManagerStatics()._lastInterstitialShowTime; }
 
 }  // namespace Vantor::AppSDK::Services::Ads

@@ -7,19 +7,22 @@ namespace Vantor::AppSDK::Purchasing {
 
 namespace {
 constexpr const char* kNoStore = "no in-app store is connected in this build";
+// One literal, not a concatenation: GCC 12 sees a false out-of-bounds copy in
+// std::string("...") + kNoStore when the call is inlined into a unity batch.
+constexpr const char* kNoStoreLine = "VantorPurchasingManager: no in-app store is connected in this build";
 
-struct State {
+struct PurchasingState {
   engine::Event<std::string, std::string> failed;
 };
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+PurchasingState& PurchasingStatics() { return engine::Runtime::Current().Statics<PurchasingState>(); }
 
 void Refuse(const std::string& what, const std::string& productId) {
   Core::SdkLogger::Warning("VantorPurchasingManager: " + what + " cannot complete: " + kNoStore);
-  S().failed.Invoke(productId, kNoStore);
+  PurchasingStatics().failed.Invoke(productId, kNoStore);
 }
 }  // namespace
 
-void VantorPurchasingManager::Initialize() { Core::SdkLogger::Info(std::string("VantorPurchasingManager: ") + kNoStore); }
+void VantorPurchasingManager::Initialize() { Core::SdkLogger::Info(kNoStoreLine); }
 
 void VantorPurchasingManager::BuyProduct(const std::string& productId) { Refuse("purchase of " + productId, productId); }
 
@@ -30,6 +33,6 @@ void VantorPurchasingManager::OnProductPurchasedSuccessfull(const std::string& p
 
 bool VantorPurchasingManager::StoreConnected() { return false; }
 
-engine::Event<std::string, std::string>& VantorPurchasingManager::OnPurchaseFailed() { return S().failed; }
+engine::Event<std::string, std::string>& VantorPurchasingManager::OnPurchaseFailed() { return PurchasingStatics().failed; }
 
 }  // namespace Vantor::AppSDK::Purchasing

@@ -23,11 +23,11 @@ using Vantor::AppSDK::Services::VantorAnalytics;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
+void SetShown(const engine::Ref<engine::GameObject>& go, bool active) {
   if (engine::GameObject* o = go.Get()) o->SetActive(active);
 }
 
-void SetActive(const engine::Ref<engine::Animator>& animator, bool active) {
+void SetShown(const engine::Ref<engine::Animator>& animator, bool active) {
   if (engine::Animator* a = animator.Get()) a->gameObject().SetActive(active);
 }
 
@@ -59,34 +59,34 @@ std::string GuiController::LevelEndStage() const {
 void GuiController::PrepareWinLoseWindows() {
   const CommonGameConfig& config = ActiveGuiConfig();
   if (config.CurrentAdsProvider == Ads::AdsProvider::NoAds) {
-    SetActive(AccumulationGroup, false);
-    SetActive(MultiplyCoinsGroup, false);
-    SetActive(BothMechanicsGroup, false);
-    SetActive(SkipOrRevieveGroup, false);
+    SetShown(AccumulationGroup, false);
+    SetShown(MultiplyCoinsGroup, false);
+    SetShown(BothMechanicsGroup, false);
+    SetShown(SkipOrRevieveGroup, false);
     return;
   }
   switch (config.WinAdsMechanic) {
     case WinAdsMechanicType::None:
-      SetActive(AccumulationGroup, false);
-      SetActive(MultiplyCoinsGroup, false);
-      SetActive(BothMechanicsGroup, false);
+      SetShown(AccumulationGroup, false);
+      SetShown(MultiplyCoinsGroup, false);
+      SetShown(BothMechanicsGroup, false);
       break;
     case WinAdsMechanicType::CoinsMultiply:
-      SetActive(AccumulationGroup, false);
-      SetActive(BothMechanicsGroup, false);
+      SetShown(AccumulationGroup, false);
+      SetShown(BothMechanicsGroup, false);
       break;
     case WinAdsMechanicType::Accumulation:
-      SetActive(MultiplyCoinsGroup, false);
-      SetActive(BothMechanicsGroup, false);
+      SetShown(MultiplyCoinsGroup, false);
+      SetShown(BothMechanicsGroup, false);
       break;
     case WinAdsMechanicType::BothMechanics:
-      SetActive(AccumulationGroup, false);
-      SetActive(MultiplyCoinsGroup, false);
+      SetShown(AccumulationGroup, false);
+      SetShown(MultiplyCoinsGroup, false);
       break;
   }
   engine::Text* caption = ReviveButtonText.Get();
   switch (config.LoseAdsMechanic) {
-    case LoseAdsMechanicType::None: SetActive(SkipOrRevieveGroup, false); break;
+    case LoseAdsMechanicType::None: SetShown(SkipOrRevieveGroup, false); break;
     case LoseAdsMechanicType::Skip:
       LocalizationController::SetText(caption, "skip_level", {}, SKIP_BUTTON_TEXT);
       break;
@@ -185,8 +185,8 @@ void GuiController::GenerateAccumulation() {
   skinForAccumulation = skins ? skins->GetRandomSkinForAccumulation() : -1;
   if (skinForAccumulation == -1) {
     if (both) {
-      SetActive(BMPrizeProgressGroup, false);
-      SetActive(BMPrizeLabelGroup, false);
+      SetShown(BMPrizeProgressGroup, false);
+      SetShown(BMPrizeLabelGroup, false);
       PanelRules::Play(BothMechanicsGroup.Get(), SHOW_PROGRESS_STATE);
     } else {
       PanelRules::Play(ContinueGroupWin.Get(), SHOW_WINDOW_STATE);
@@ -199,8 +199,8 @@ void GuiController::GenerateAccumulation() {
   const int end = gm->AccumulatePoints();
   engine::Sprite* icon = skins->GetIconForSkin(skinForAccumulation);
   if (both) {
-    SetActive(BMPrizeProgressGroup, true);
-    SetActive(BMPrizeLabelGroup, true);
+    SetShown(BMPrizeProgressGroup, true);
+    SetShown(BMPrizeLabelGroup, true);
     if (engine::UiImage* image = BMAccumulationSkinImage.Get()) image->sprite = icon;
     if (AccumulationHelper* bar = BMAccHelper.Get()) bar->StartAccumulation(start, end, skinForAccumulation);
     PanelRules::Play(BothMechanicsGroup.Get(), SHOW_PROGRESS_STATE);

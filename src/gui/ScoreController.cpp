@@ -30,15 +30,15 @@ void SetLocalized(const engine::Ref<engine::Text>& text, std::string_view key, s
   LocalizationController::SetText(text.Get(), key, std::move(args), english);
 }
 
-void SetActive(engine::GameObject* go, bool active) {
+void SetScoreObjectActive(engine::GameObject* go, bool active) {
   if (go && go->activeSelf() != active) go->SetActive(active);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& go, bool active) { SetActive(go.Get(), active); }
+void SetScoreObjectActive(const engine::Ref<engine::GameObject>& go, bool active) { SetScoreObjectActive(go.Get(), active); }
 
 template <class C>
 void SetActiveOf(const engine::Ref<C>& component, bool active) {
-  if (C* c = component.Get()) SetActive(&c->gameObject(), active);
+  if (C* c = component.Get()) SetScoreObjectActive(&c->gameObject(), active);
 }
 
 bool InState(const engine::Animator* animator, const char* state) {
@@ -110,7 +110,7 @@ void ScoreController::SetupProgressView() {
     const bool bar = indicator == ProgressTypeEnum::ProgressBar;
     const bool points = indicator == ProgressTypeEnum::Semaphore;
     SetActiveOf(Progress, bar);
-    SetActive(ProgressPoints, points);
+    SetScoreObjectActive(ProgressPoints, points);
     SetActiveOf(NextLevel, bar);
     SetActiveOf(CurLevel, bar);
     SetActiveOf(CurLevel2, points);
@@ -175,7 +175,7 @@ void ScoreController::ResetProgress(int maxProgressValue) {
       SetLocalized(CurLevel2, LocalizationKeys::LEVEL, LEVEL_FORMAT, {std::to_string(level)});
       for (auto& passed : ProgressPointsPassed)
         if (engine::GameObject* mark = passed.Get())
-          if (engine::Transform* point = mark->transform().parent()) SetActive(&point->gameObject(), false);
+          if (engine::Transform* point = mark->transform().parent()) SetScoreObjectActive(&point->gameObject(), false);
       if (maxProgressValue < 2) break;  // one point is only the start: nothing to show
       const size_t count = StagePointCount();
       size_t shown = static_cast<size_t>(maxProgressValue);
@@ -190,10 +190,10 @@ void ScoreController::ResetProgress(int maxProgressValue) {
       }
       for (size_t i = 0; i < shown; ++i) {
         engine::GameObject* mark = ProgressPointsPassed[i].Get();
-        SetActive(mark, i == 0);
-        SetActive(ProgressPointsNotPassed[i], true);
+        SetScoreObjectActive(mark, i == 0);
+        SetScoreObjectActive(ProgressPointsNotPassed[i], true);
         if (mark)
-          if (engine::Transform* point = mark->transform().parent()) SetActive(&point->gameObject(), true);
+          if (engine::Transform* point = mark->transform().parent()) SetScoreObjectActive(&point->gameObject(), true);
       }
       break;
     }
@@ -217,8 +217,8 @@ void ScoreController::UpdateProgress(int progress) {
       if (p < 0 || count == 0) break;
       const size_t last = std::min(static_cast<size_t>(p), count - 1);
       for (size_t i = 0; i <= last; ++i) {
-        SetActive(ProgressPointsPassed[i], true);
-        SetActive(ProgressPointsNotPassed[i], false);
+        SetScoreObjectActive(ProgressPointsPassed[i], true);
+        SetScoreObjectActive(ProgressPointsNotPassed[i], false);
       }
       break;
     }

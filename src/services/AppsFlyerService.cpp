@@ -5,12 +5,12 @@
 namespace Vantor::AppSDK::Services::GameAnalytics {
 
 namespace {
-struct State {
+struct AppsFlyerState {
   bool isDebug = false;
 };
 }  // namespace
 
-bool AppsFlyerService::IsDebug() { return engine::Runtime::Current().Statics<State>().isDebug; }
-void AppsFlyerService::SetIsDebug(bool value) { engine::Runtime::Current().Statics<State>().isDebug = value; }
+bool AppsFlyerService::IsDebug() { return engine::Runtime::Current().Statics<AppsFlyerState>().isDebug; }
+void AppsFlyerService::SetIsDebug(bool value) { engine::Runtime::Current().Statics<AppsFlyerState>().isDebug = value; }
 
 }  // namespace Vantor::AppSDK::Services::GameAnalytics

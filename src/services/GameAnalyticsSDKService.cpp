@@ -5,19 +5,19 @@
 namespace Vantor::AppSDK::Services {
 
 namespace {
-struct State {
+struct GameAnalyticsState {
   GameAnalyticsSDKService::RemoteConfigSource source;
   bool _gameAnalyticsSdkIsInit = false;
   bool _needSendCustomGDPREventAfterInit = false;
 };
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+GameAnalyticsState& GameAnalyticsStatics() { return engine::Runtime::Current().Statics<GameAnalyticsState>(); }
 }  // namespace
 
-void GameAnalyticsSDKService::SetRemoteConfigSource(RemoteConfigSource source) { S().source = std::move(source); }
+void GameAnalyticsSDKService::SetRemoteConfigSource(RemoteConfigSource source) { GameAnalyticsStatics().source = std::move(source); }
 
 std::string GameAnalyticsSDKService::GetRemoteConfigsValueAsString(const std::string& key,
                                                                    const std::string& defaultValue) {
-  State& s = S();
+  GameAnalyticsState& s = GameAnalyticsStatics();
   if (!s.source) return {};
   std::optional<std::string> value = s.source(key);
   return value ? *value : defaultValue;

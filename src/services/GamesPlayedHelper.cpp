@@ -9,16 +9,16 @@
 namespace Vantor::AppSDK::Services {
 
 namespace {
-struct State {
+struct GamesPlayedState {
   std::optional<int> _gamesPlayerCount;
 };
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+GamesPlayedState& GamesPlayedStatics() { return engine::Runtime::Current().Statics<GamesPlayedState>(); }
 }  // namespace
 
-void GamesPlayedHelper::ReadData() { S()._gamesPlayerCount = engine::PlayerPrefs::GetInt(GAMES_PLAYED_COUNT_KEY, 0); }
+void GamesPlayedHelper::ReadData() { GamesPlayedStatics()._gamesPlayerCount = engine::PlayerPrefs::GetInt(GAMES_PLAYED_COUNT_KEY, 0); }
 
 int GamesPlayedHelper::IncrementGamesPlayedCount() {
-  State& s = S();
+  GamesPlayedState& s = GamesPlayedStatics();
   if (!s._gamesPlayerCount) ReadData();
   // The count stops at the largest int rather than wrapping to a negative one.
   int count = *s._gamesPlayerCount == INT_MAX ? INT_MAX : *s._gamesPlayerCount + 1;

@@ -9,10 +9,10 @@
 namespace Vantor::AppSDK {
 
 namespace {
-struct State {
+struct PlayAbTestState {
   std::optional<bool> _playerInCohort;
 };
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+PlayAbTestState& PlayAbTestStatics() { return engine::Runtime::Current().Statics<PlayAbTestState>(); }
 }  // namespace
 
 void GooglePlayABTestManager::InitializeABTest() {
@@ -21,11 +21,11 @@ void GooglePlayABTestManager::InitializeABTest() {
     Core::SdkLogger::Info("GP key not exist");
     return;
   }
-  S()._playerInCohort = false;
+  PlayAbTestStatics()._playerInCohort = false;
   Core::SdkLogger::Info("GP key exist " + engine::PlayerPrefs::GetString(KEY) + ". Need remove");
   engine::PlayerPrefs::DeleteKey(KEY);
 }
 
-bool GooglePlayABTestManager::PlayerInCohort() { return S()._playerInCohort.value_or(false); }
+bool GooglePlayABTestManager::PlayerInCohort() { return PlayAbTestStatics()._playerInCohort.value_or(false); }
 
 }  // namespace Vantor::AppSDK

@@ -18,7 +18,7 @@ double WallClockSeconds() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-struct State {
+struct QuillaState {
   std::unique_ptr<AnalyticsDatabase> db;
   bool failed = false;  // the kit could not start; said once
 };
@@ -26,7 +26,7 @@ struct State {
 // The kit starts itself on its first call of the run.
 AnalyticsDatabase* Database() {
   engine::Runtime& rt = engine::Runtime::Current();
-  State& s = rt.Statics<State>();
+  QuillaState& s = rt.Statics<QuillaState>();
   if (!s.db && !s.failed) {
     try {
       s.db = std::make_unique<AnalyticsDatabase>(rt.DataDir() / Quilla::DATABASE_FILE, WallClockSeconds(),
@@ -80,7 +80,7 @@ void Quilla::OnGameFinished(bool levelComplete, float score, const std::string& 
 }
 
 void Quilla::Flush() {
-  if (AnalyticsDatabase* db = engine::Runtime::Current().Statics<State>().db.get()) db->Flush();
+  if (AnalyticsDatabase* db = engine::Runtime::Current().Statics<QuillaState>().db.get()) db->Flush();
 }
 
 std::filesystem::path Quilla::DatabasePath() { return engine::Runtime::Current().DataDir() / DATABASE_FILE; }

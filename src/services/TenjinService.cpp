@@ -8,7 +8,7 @@
 namespace Vantor::AppSDK::Services::GameAnalytics {
 
 namespace {
-struct State {
+struct TenjinState {
   bool _isInitialized = false;
 };
 }  // namespace
@@ -23,9 +23,9 @@ void TenjinService::InitializeService(const std::string& apiKey) {
     const std::string index = std::to_string(VantorAbTestManager::GetActiveCohortIndex());
     Core::SdkLogger::Info("AB test subversion: " + index + " , Player cohort: " + index);
   }
-  engine::Runtime::Current().Statics<State>()._isInitialized = true;
+  engine::Runtime::Current().Statics<TenjinState>()._isInitialized = true;
 }
 
-bool TenjinService::IsInitialized() { return engine::Runtime::Current().Statics<State>()._isInitialized; }
+bool TenjinService::IsInitialized() { return engine::Runtime::Current().Statics<TenjinState>()._isInitialized; }
 
 }  // namespace Vantor::AppSDK::Services::GameAnalytics

@@ -16,17 +16,17 @@ using Core::SdkLogger;
 
 namespace {
 
-struct State {
+struct AbTestState {
   std::vector<CohortData> _cohorts;
   std::vector<std::string> _cohortsNames;
   std::string _runningCohort;
   int active = -1;  // position in _cohorts
 };
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+AbTestState& AbTestStatics() { return engine::Runtime::Current().Statics<AbTestState>(); }
 
 // Exact, case-sensitive, first match; -1 when absent.
-int Find(const State& s, const std::string& name) {
+int Find(const AbTestState& s, const std::string& name) {
   auto it = std::find(s._cohortsNames.begin(), s._cohortsNames.end(), name);
   return it == s._cohortsNames.end() ? -1 : static_cast<int>(it - s._cohortsNames.begin());
 }
@@ -34,7 +34,7 @@ int Find(const State& s, const std::string& name) {
 }  // namespace
 
 std::string VantorAbTestManager::InitializeCohorts_RemoteGenerating(const std::vector<CohortData>& settingsCohorts) {
-  State& s = S();
+  AbTestState& s = AbTestStatics();
   s._cohorts = settingsCohorts;
   s._cohortsNames.clear();
   for (const CohortData& c : s._cohorts) s._cohortsNames.push_back(c.CohortName);
@@ -85,7 +85,7 @@ std::string VantorAbTestManager::InitializeCohorts_RemoteGenerating(const std::v
 }
 
 const CohortData* VantorAbTestManager::ActiveCohort() {
-  State& s = S();
+  AbTestState& s = AbTestStatics();
   return s.active < 0 ? nullptr : &s._cohorts[static_cast<size_t>(s.active)];
 }
 

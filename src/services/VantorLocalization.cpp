@@ -16,7 +16,7 @@ namespace Vantor::Casual::SDK {
 
 namespace {
 
-struct State {
+struct LocalizationState {
   std::map<std::string, std::string, std::less<>> _localizationDict;
   bool Initialized = false;
   int attempts = 0;  // loads tried this run
@@ -28,7 +28,7 @@ struct State {
 // Start-up and one retry: enough to survive a transient failure, few enough not to flood.
 constexpr int kMaxAttempts = 2;
 
-State& S() { return engine::Runtime::Current().Statics<State>(); }
+LocalizationState& LocalizationStatics() { return engine::Runtime::Current().Statics<LocalizationState>(); }
 
 const engine::TextAsset* Resource(const std::string& path) {
   engine::Runtime& rt = engine::Runtime::Current();
@@ -59,7 +59,7 @@ bool ParseLocalizationTable(LocalizationTable& table, std::string_view content, 
 }  // namespace
 
 void VantorLocalization::Initialize(Callback callback) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   if (s.Initialized || s.attempts >= kMaxAttempts) return;
   LoadLocalization(GetPathToLocalization(GetCurrentSystemLang()), std::move(callback));
 }
@@ -73,7 +73,7 @@ std::string VantorLocalization::GetPathToLocalization(std::string_view language)
 }
 
 void VantorLocalization::LoadLocalization(const std::string& path, Callback callback) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   ++s.attempts;
   s._localizationDict.clear();
   if (const engine::TextAsset* text = Resource(path)) {
@@ -90,7 +90,7 @@ void VantorLocalization::LoadLocalization(const std::string& path, Callback call
 }
 
 bool VantorLocalization::ParseContent(const Callback& callback, std::string_view content, std::string_view path) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   if (!ParseLocalizationTable(s._localizationDict, content, path)) return false;
   s.Initialized = true;
   s.path = std::string(path);
@@ -100,7 +100,7 @@ bool VantorLocalization::ParseContent(const Callback& callback, std::string_view
 }
 
 std::optional<std::string> VantorLocalization::GetLocalizationText(std::string_view key) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   if (!s.Initialized && s.attempts < kMaxAttempts) {
     engine::Log::Warning("Try get text but localization not init. Start initialize");
     Initialize([](const std::string& language) {
@@ -113,17 +113,17 @@ std::optional<std::string> VantorLocalization::GetLocalizationText(std::string_v
   return it->second;
 }
 
-bool VantorLocalization::Initialized() { return S().Initialized; }
-std::string VantorLocalization::LoadedPath() { return S().path; }
-unsigned VantorLocalization::Revision() { return S().revision; }
+bool VantorLocalization::Initialized() { return LocalizationStatics().Initialized; }
+std::string VantorLocalization::LoadedPath() { return LocalizationStatics().path; }
+unsigned VantorLocalization::Revision() { return LocalizationStatics().revision; }
 
 std::string VantorLocalization::CurrentLanguage() {
-  const State& s = S();
+  const LocalizationState& s = LocalizationStatics();
   return s.language.empty() ? GetCurrentSystemLang() : s.language;
 }
 
 bool VantorLocalization::SwitchLanguage(std::string_view language) {
-  State& s = S();
+  LocalizationState& s = LocalizationStatics();
   const std::string path = GetPathToLocalization(language);
   // Parsed aside first: a broken table must not take the shown texts with it.
   LocalizationTable table;

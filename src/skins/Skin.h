@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "skins/SkinUniqueness.h"
 
 namespace Vantor::Casual::SDK {

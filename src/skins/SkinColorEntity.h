@@ -5,7 +5,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace Vantor::Casual::SDK {
 

@@ -10,7 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "skins/SkinsConfigurationPreset.h"
 
 namespace Vantor::Casual::SDK {

@@ -14,7 +14,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Font.h"
-#include "engine/ui/FontAsset.h"
+#include "engine/render/FontAsset.h"
 #include "engine/ui/UiSystem.h"
 #include "gui/DailyDayController.h"
 #include "gui/DailyWindowController.h"

@@ -11,6 +11,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/setup/StandardModules.h"
 #include "support/RecordingRenderBackend.h"
 #include "support/TestRuntime.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/object/Runtime.h"
+#include "engine/setup/EngineRuntime.h"
 
 namespace palvo_test {
 
@@ -17,7 +18,7 @@ class TestRuntime {
   bool Logged(engine::LogLevel level, const std::string& fragment) {
     return rt.GetLog().Memory().Contains(level, fragment);
   }
-  engine::Runtime rt;
+  engine::EngineRuntime rt;
 };
 
 }  // namespace palvo_test

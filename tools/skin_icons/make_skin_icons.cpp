@@ -14,9 +14,10 @@
 
 #include "GameTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineRuntime.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/object/Runtime.h"
-#include "engine/object/StandardModules.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   engine::RuntimeOptions options;
   options.assetsDir = assets;
   options.dataDir = fs::temp_directory_path() / "palvo_skin_icons";
-  engine::Runtime rt(options);
+  engine::EngineRuntime rt(options);
   engine::InstallStandardModules(rt, true);
   engine::RenderModule& render = engine::InstallRender(rt);
   engine::WindowOptions windowOptions;

@@ -5,9 +5,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
+#include "engine/setup/EngineTypes.h"
 #include "support/TestRuntime.h"
 #include "tests/engine/anim/AssetFolder.h"
 

@@ -4,11 +4,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Math.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
+#include "engine/setup/EngineTypes.h"
 #include "support/TestRuntime.h"
 #include "tests/engine/anim/AssetFolder.h"
 

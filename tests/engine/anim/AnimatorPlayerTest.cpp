@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-using Names = std::vector<std::string>;
+using StateNames = std::vector<std::string>;
 
-std::shared_ptr<const AnimationClip> MakeClip(float length, std::vector<AnimationEvent> events,
+std::shared_ptr<const AnimationClip> MakeStateClip(float length, std::vector<AnimationEvent> events,
                                               float from = 0, float to = 0) {
   std::vector<PropertyCurve> curves;
   PropertyCurve x;
@@ -39,12 +39,12 @@ class AnimatorPlayerTest : public ::testing::Test {
   AnimatorPlayerTest() {
     std::string error;
     auto c = AnimatorController::Create(
-        {State("Show", MakeClip(1, {{0, "ShowStart", {}}, {0.5f, "Half", {}}, {1, "ShowEnd", {}}}, 0, 10),
+        {State("Show", MakeStateClip(1, {{0, "ShowStart", {}}, {0.5f, "Half", {}}, {1, "ShowEnd", {}}}, 0, 10),
                false, "Idle"),
-         State("Idle", MakeClip(2, {{0.5f, "Tick", {}}, {1.5f, "Tock", {}}}, 100, 102), true),
-         State("Hide", MakeClip(0.5f, {{0.5f, "Hidden", {}}}, 10, 0)),
-         State("Flash", MakeClip(0, {{0, "Flash", {}}}), false, "Idle"),
-         State("Fast", MakeClip(1, {}), false, "Idle", 2)},
+         State("Idle", MakeStateClip(2, {{0.5f, "Tick", {}}, {1.5f, "Tock", {}}}, 100, 102), true),
+         State("Hide", MakeStateClip(0.5f, {{0.5f, "Hidden", {}}}, 10, 0)),
+         State("Flash", MakeStateClip(0, {{0, "Flash", {}}}), false, "Idle"),
+         State("Fast", MakeStateClip(1, {}), false, "Idle", 2)},
         &error);
     EXPECT_TRUE(c) << error;
     controller = std::make_shared<const AnimatorController>(std::move(*c));
@@ -65,10 +65,10 @@ TEST_F(AnimatorPlayerTest, StartsInTheDefaultStateAndFiresItsStartEventOnce) {
   EXPECT_EQ(player.CurrentStateName(), "Show");
   EXPECT_FALSE(player.IsInTransition());
   player.Advance(0, sink);
-  EXPECT_EQ(sink.Take(), Names{"ShowStart"});
+  EXPECT_EQ(sink.Take(), StateNames{"ShowStart"});
   player.Advance(0, sink);
   player.Advance(0.1f, sink);
-  EXPECT_EQ(sink.Take(), Names{});
+  EXPECT_EQ(sink.Take(), StateNames{});
 }
 
 TEST_F(AnimatorPlayerTest, EndsIntoItsNextStateCarryingTheOvershoot) {
@@ -83,14 +83,14 @@ TEST_F(AnimatorPlayerTest, EndsIntoItsNextStateCarryingTheOvershoot) {
   EXPECT_NEAR(player.StateTime(), 0.1f, 1e-5f);
   EXPECT_NEAR(player.NormalizedTime(), 0.05f, 1e-5f);
   EXPECT_NEAR(SampledX(player), 100.1f, 1e-3f);  // Idle's curve at 0.1 s, not Show's
-  EXPECT_EQ(sink.Take(), (Names{"ShowStart", "Half", "ShowEnd"}));
+  EXPECT_EQ(sink.Take(), (StateNames{"ShowStart", "Half", "ShowEnd"}));
 }
 
 TEST_F(AnimatorPlayerTest, OneLongFrameFiresEveryEventOnceInOrderAcrossStatesAndLoops) {
   AnimatorPlayer player(controller);
   // 1 s of Show, two whole passes of the 2 s Idle, then 0.6 s into the third.
   player.Advance(5.6f, sink);
-  EXPECT_EQ(sink.Take(), (Names{"ShowStart", "Half", "ShowEnd", "Tick", "Tock", "Tick", "Tock", "Tick"}));
+  EXPECT_EQ(sink.Take(), (StateNames{"ShowStart", "Half", "ShowEnd", "Tick", "Tock", "Tick", "Tock", "Tick"}));
   EXPECT_EQ(player.CurrentStateName(), "Idle");
   EXPECT_NEAR(player.NormalizedTime(), 2.3f, 1e-4f);
 }
@@ -99,9 +99,9 @@ TEST_F(AnimatorPlayerTest, LoopWrapFiresTheEndOfOnePassThenTheStartOfTheNext) {
   AnimatorPlayer player(controller);
   ASSERT_TRUE(player.Play("Idle"));
   player.Advance(1.4f, sink);
-  EXPECT_EQ(sink.Take(), Names{"Tick"});
+  EXPECT_EQ(sink.Take(), StateNames{"Tick"});
   player.Advance(1.2f, sink);  // past Tock at 1.5, round the wrap, past Tick at 0.5
-  EXPECT_EQ(sink.Take(), (Names{"Tock", "Tick"}));
+  EXPECT_EQ(sink.Take(), (StateNames{"Tock", "Tick"}));
   EXPECT_NEAR(player.NormalizedTime(), 1.3f, 1e-5f);
   EXPECT_NEAR(player.StateTime(), 0.6f, 1e-5f);
 }
@@ -111,21 +111,21 @@ TEST_F(AnimatorPlayerTest, PlayAtANormalizedTimeSkipsEarlierEvents) {
   ASSERT_TRUE(player.Play("Show", 0.6f));
   EXPECT_NEAR(SampledX(player), 6.0f, 1e-4f);
   player.Advance(0.5f, sink);
-  EXPECT_EQ(sink.Take(), Names{"ShowEnd"});
+  EXPECT_EQ(sink.Take(), StateNames{"ShowEnd"});
   EXPECT_EQ(player.CurrentStateName(), "Idle");
   EXPECT_NEAR(player.StateTime(), 0.1f, 1e-5f);
 
   // An event exactly at the starting moment still fires.
   ASSERT_TRUE(player.Play("Show", 0.5f));
   player.Advance(0, sink);
-  EXPECT_EQ(sink.Take(), Names{"Half"});
+  EXPECT_EQ(sink.Take(), StateNames{"Half"});
 
   // A looping state counts passes in the whole part.
   ASSERT_TRUE(player.Play("Idle", 1.25f));
   EXPECT_NEAR(player.StateTime(), 0.5f, 1e-5f);
   EXPECT_NEAR(player.NormalizedTime(), 1.25f, 1e-5f);
   player.Advance(0, sink);
-  EXPECT_EQ(sink.Take(), Names{"Tick"});
+  EXPECT_EQ(sink.Take(), StateNames{"Tick"});
 
   // A non-looping state stops at its end.
   ASSERT_TRUE(player.Play("Hide", 3.0f));
@@ -139,7 +139,7 @@ TEST_F(AnimatorPlayerTest, PlayingTheCurrentStateAgainRestartsIt) {
   ASSERT_TRUE(player.Play("Show"));
   EXPECT_EQ(player.StateTime(), 0.0f);
   player.Advance(0.6f, sink);
-  EXPECT_EQ(sink.Take(), (Names{"ShowStart", "Half"}));
+  EXPECT_EQ(sink.Take(), (StateNames{"ShowStart", "Half"}));
 }
 
 TEST_F(AnimatorPlayerTest, SpeedsMultiplyAndShortenTheState) {
@@ -169,7 +169,7 @@ TEST_F(AnimatorPlayerTest, SpeedZeroHoldsThePose) {
   player.Advance(5, sink);
   EXPECT_EQ(player.StateTime(), 0.0f);
   EXPECT_NEAR(SampledX(player), 100.0f, 1e-6f);
-  EXPECT_EQ(sink.Take(), Names{});
+  EXPECT_EQ(sink.Take(), StateNames{});
   player.SetSpeed(-3);
   EXPECT_EQ(player.Speed(), 0.0f);
 }
@@ -190,13 +190,13 @@ TEST_F(AnimatorPlayerTest, UnknownStateOrBadTimeChangesNothing) {
   EXPECT_EQ(player.CurrentStateName(), "Show");
   EXPECT_NEAR(player.StateTime(), 0.3f, 1e-6f);
   player.Advance(0.3f, sink);
-  EXPECT_EQ(sink.Take(), Names{"Half"});  // no restart: ShowStart does not fire again
+  EXPECT_EQ(sink.Take(), StateNames{"Half"});  // no restart: ShowStart does not fire again
 
   AnimatorPlayer empty(nullptr);
   EXPECT_FALSE(empty.Play("Show"));
   EXPECT_EQ(empty.CurrentStateName(), "");
   empty.Advance(1, sink);
-  EXPECT_EQ(sink.Take(), Names{});
+  EXPECT_EQ(sink.Take(), StateNames{});
 }
 
 TEST_F(AnimatorPlayerTest, StateWithoutNextHoldsItsLastPoseAndFiresOnce) {
@@ -204,7 +204,7 @@ TEST_F(AnimatorPlayerTest, StateWithoutNextHoldsItsLastPoseAndFiresOnce) {
   ASSERT_TRUE(player.Play("Hide"));
   player.Advance(10, sink);
   player.Advance(1, sink);
-  EXPECT_EQ(sink.Take(), Names{"Hidden"});
+  EXPECT_EQ(sink.Take(), StateNames{"Hidden"});
   EXPECT_EQ(player.CurrentStateName(), "Hide");
   EXPECT_TRUE(player.StateEnded());
   EXPECT_EQ(player.NormalizedTime(), 1.0f);
@@ -215,7 +215,7 @@ TEST_F(AnimatorPlayerTest, ZeroLengthStateEndsAtOnceAndPassesTheWholeFrameOn) {
   AnimatorPlayer player(controller);
   ASSERT_TRUE(player.Play("Flash"));
   player.Advance(0.25f, sink);
-  EXPECT_EQ(sink.Take(), Names{"Flash"});
+  EXPECT_EQ(sink.Take(), StateNames{"Flash"});
   EXPECT_EQ(player.CurrentStateName(), "Idle");
   EXPECT_NEAR(player.StateTime(), 0.25f, 1e-6f);
 }
@@ -228,11 +228,11 @@ TEST_F(AnimatorPlayerTest, PlayFromAnEventStopsTheFrameAndStartsTheNewStateNext)
     }
   };
   player.Advance(2, sink);
-  EXPECT_EQ(sink.Take(), (Names{"ShowStart", "Half"}));  // ShowEnd and Idle never come
+  EXPECT_EQ(sink.Take(), (StateNames{"ShowStart", "Half"}));  // ShowEnd and Idle never come
   EXPECT_EQ(player.CurrentStateName(), "Hide");
   EXPECT_EQ(player.StateTime(), 0.0f);
   player.Advance(0.5f, sink);
-  EXPECT_EQ(sink.Take(), Names{"Hidden"});
+  EXPECT_EQ(sink.Take(), StateNames{"Hidden"});
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(AudioClipTest, LoadNamesTheClipAfterTheFile) {
   EXPECT_NEAR(clip->LengthSeconds(), 0.01, 1e-6);
 }
 
-struct BrokenCase {
+struct BrokenClipCase {
   const char* label;
   Bytes bytes;
   const char* fragment;  // part of the explanation
@@ -180,9 +180,9 @@ Bytes NoData() {
   return b;
 }
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BrokenClipCase& c, std::ostream* os) { *os << c.label; }
 
-class AudioClipBrokenTest : public testing::TestWithParam<BrokenCase> {};
+class AudioClipBrokenTest : public testing::TestWithParam<BrokenClipCase> {};
 
 TEST_P(AudioClipBrokenTest, IsRejectedWithAnErrorNamingFileAndProblem) {
   Log log;
@@ -199,14 +199,14 @@ TEST_P(AudioClipBrokenTest, IsRejectedWithAnErrorNamingFileAndProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AudioClipBrokenTest,
-    testing::Values(BrokenCase{"Truncated", Truncated(), "truncated"},
-                    BrokenCase{"HalfFrame", HalfFrame(), "whole number"},
-                    BrokenCase{"FloatFormat", MakeWav({3, 1, 44100, 16}, 10), "IEEE float"},
-                    BrokenCase{"TwentyFourBit", MakeWav({1, 1, 44100, 24}, 10), "24-bit"},
-                    BrokenCase{"ThreeChannels", MakeWav({1, 3, 44100, 16}, 10), "3 channels"},
-                    BrokenCase{"NoDataChunk", NoData(), "no data chunk"},
-                    BrokenCase{"NotRiff", Bytes(64, 'x'), "not a RIFF WAVE"},
-                    BrokenCase{"HeaderOnly", Bytes{'R', 'I', 'F', 'F'}, "too short"}),
+    testing::Values(BrokenClipCase{"Truncated", Truncated(), "truncated"},
+                    BrokenClipCase{"HalfFrame", HalfFrame(), "whole number"},
+                    BrokenClipCase{"FloatFormat", MakeWav({3, 1, 44100, 16}, 10), "IEEE float"},
+                    BrokenClipCase{"TwentyFourBit", MakeWav({1, 1, 44100, 24}, 10), "24-bit"},
+                    BrokenClipCase{"ThreeChannels", MakeWav({1, 3, 44100, 16}, 10), "3 channels"},
+                    BrokenClipCase{"NoDataChunk", NoData(), "no data chunk"},
+                    BrokenClipCase{"NotRiff", Bytes(64, 'x'), "not a RIFF WAVE"},
+                    BrokenClipCase{"HeaderOnly", Bytes{'R', 'I', 'F', 'F'}, "too short"}),
     [](const auto& test) { return std::string(test.param.label); });
 
 TEST(AudioClipTest, MissingFileIsAnErrorNotACrash) {

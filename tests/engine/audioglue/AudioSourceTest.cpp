@@ -23,7 +23,7 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 // A steady tone of `seconds`, loud enough to tell from silence.
-std::unique_ptr<AudioClipAsset> Tone(const char* name, double seconds) {
+std::unique_ptr<AudioClipAsset> SourceTone(const char* name, double seconds) {
   const auto frames = static_cast<size_t>(seconds * AudioClip::kSampleRate);
   std::vector<float> samples(frames * 2);
   for (size_t i = 0; i < frames; ++i) samples[2 * i] = samples[2 * i + 1] = 0.5f * std::sin(0.05f * float(i));
@@ -51,7 +51,7 @@ class AudioSourceTest : public ::testing::Test {
 
   palvo_test::TestRuntime t;
   NullAudioBackend* backend = nullptr;
-  std::unique_ptr<AudioClipAsset> blip = Tone("Blip", 0.25);
+  std::unique_ptr<AudioClipAsset> blip = SourceTone("Blip", 0.25);
 };
 
 TEST_F(AudioSourceTest, PlayIsRecordedAndEndsWithTheClipUnlessItLoops) {
@@ -79,7 +79,7 @@ TEST_F(AudioSourceTest, PlayIsRecordedAndEndsWithTheClipUnlessItLoops) {
 TEST_F(AudioSourceTest, PlayAgainRestartsTheClipAndOneShotsPlayBesideIt) {
   AudioSource* s = MakeSource(blip.get());
   s->SetVolume(0.5f);
-  auto bang = Tone("Bang", 1.0);
+  auto bang = SourceTone("Bang", 1.0);
   s->Play();
   s->PlayOneShot(bang.get(), 0.5f);
   t.Frames(6);
@@ -168,7 +168,7 @@ TEST_F(AudioSourceTest, TheBackendRunsOnUnscaledTime) {
 
 TEST(AudioWithoutModuleTest, PlayingIsRefusedWithOneWarningPerRun) {
   palvo_test::TestRuntime t;
-  auto clip = Tone("Blip", 0.1);
+  auto clip = SourceTone("Blip", 0.1);
   auto* s = t.rt.CreateGameObject("Speaker")->AddComponent<AudioSource>();
   s->SetClip(clip.get());
   s->Play();

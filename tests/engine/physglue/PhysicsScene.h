@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/Behaviour.h"
-#include "engine/object/EngineTypes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/setup/EngineTypes.h"
 #include "support/TestRuntime.h"
 
 namespace physglue_test {

@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sets environment variables for one test and puts the old values back after it.
-class ScopedEnv {
+class ScopedAppEnv {
  public:
-  ~ScopedEnv() {
+  ~ScopedAppEnv() {
     for (const auto& [name, value] : saved_) {
       if (value) setenv(name.c_str(), value->c_str(), 1);
       else unsetenv(name.c_str());
@@ -70,7 +70,7 @@ TEST_F(ApplicationTest, LocaleStringsGiveLanguageNames) {
 }
 
 TEST_F(ApplicationTest, TheEnvironmentIsReadInPosixOrder) {
-  ScopedEnv env;
+  ScopedAppEnv env;
   env.Set("LC_ALL", nullptr);
   env.Set("LC_MESSAGES", nullptr);
   env.Set("LANG", nullptr);
@@ -86,7 +86,7 @@ TEST_F(ApplicationTest, TheEnvironmentIsReadInPosixOrder) {
 }
 
 TEST_F(ApplicationTest, ThePlatformsPreferredLocalesCountWhenTheEnvironmentNamesNoLanguage) {
-  ScopedEnv env;
+  ScopedAppEnv env;
   env.Set("LC_ALL", nullptr);
   env.Set("LC_MESSAGES", nullptr);
   env.Set("LANG", "C.UTF-8");
@@ -100,7 +100,7 @@ TEST_F(ApplicationTest, ThePlatformsPreferredLocalesCountWhenTheEnvironmentNames
 }
 
 TEST_F(ApplicationTest, TheLanguageOverrideTakesANameOrACode) {
-  ScopedEnv env;
+  ScopedAppEnv env;
   env.Set("LC_ALL", "en_GB.UTF-8");
   Application app;
   EXPECT_TRUE(app.SetLanguageOverride("german"));
@@ -144,7 +144,7 @@ TEST_F(ApplicationTest, DefaultsAndSettings) {
 }
 
 TEST_F(ApplicationTest, TheDataDirectoryFollowsXdgAndIsCreatedOnDemand) {
-  ScopedEnv env;
+  ScopedAppEnv env;
   env.Set("XDG_DATA_HOME", "/data/home");
   env.Set("HOME", "/home/player");
   EXPECT_EQ(Application::DefaultDataDirectory(), fs::path("/data/home/palvo"));
@@ -205,7 +205,7 @@ TEST_F(ApplicationTest, OnlyHttpsUrlsAreOpened) {
 }
 
 TEST_F(ApplicationTest, WithoutADisplayTheUrlIsOnlyLogged) {
-  ScopedEnv env;
+  ScopedAppEnv env;
   env.Set("DISPLAY", nullptr);
   env.Set("WAYLAND_DISPLAY", nullptr);
   Application app;
@@ -226,7 +226,7 @@ TEST_F(ApplicationTest, WithADisplayXdgOpenGetsTheUrlAsOneArgument) {
               "mv \"$PALVO_TEST_RECORD.tmp\" \"$PALVO_TEST_RECORD\"\n";
   }
   fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-  ScopedEnv env;
+  ScopedAppEnv env;
   env.Set("DISPLAY", ":0");
   env.Set("PALVO_TEST_RECORD", record.c_str());
   const char* path = std::getenv("PATH");

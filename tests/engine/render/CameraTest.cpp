@@ -15,7 +15,7 @@ namespace {
 using namespace engine;
 using palvo_test::RenderTestScene;
 
-void ExpectNear(glm::vec3 got, glm::vec3 want, float tolerance, const std::string& what) {
+void ExpectCameraNear(glm::vec3 got, glm::vec3 want, float tolerance, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, tolerance) << what;
   EXPECT_NEAR(got.y, want.y, tolerance) << what;
   EXPECT_NEAR(got.z, want.z, tolerance) << what;
@@ -101,7 +101,7 @@ TEST(CameraTest, ScreenPointsAndRaysAgreeWithWhatTheCameraShows) {
   Camera* cam = s.AddCamera("Main", 0, {0, 2, -10});
   cam->transform().SetEulerAngles({0, 0, 0});  // looking along +Z
   // Straight ahead is the centre; up is towards the top (smaller y) and +X to the right.
-  ExpectNear(cam->WorldToScreenPoint({0, 2, 0}), {270, 480, 10}, 1e-3f, "ahead");
+  ExpectCameraNear(cam->WorldToScreenPoint({0, 2, 0}), {270, 480, 10}, 1e-3f, "ahead");
   const glm::vec3 upRight = cam->WorldToScreenPoint({1, 3, 0});
   EXPECT_GT(upRight.x, 270);
   EXPECT_LT(upRight.y, 480);
@@ -110,13 +110,13 @@ TEST(CameraTest, ScreenPointsAndRaysAgreeWithWhatTheCameraShows) {
   cam->transform().SetEulerAngles({30, -20, 0});
   for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(3, -1, 4), glm::vec3(-5, 2, 12)}) {
     const glm::vec3 screen = cam->WorldToScreenPoint(p);
-    ExpectNear(cam->ScreenToWorldPoint(screen), p, 1e-3f, "round trip");
+    ExpectCameraNear(cam->ScreenToWorldPoint(screen), p, 1e-3f, "round trip");
     const Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
     const glm::vec3 toP = glm::normalize(p - ray.origin);
-    ExpectNear(ray.direction, toP, 1e-4f, "the ray passes through the point");
+    ExpectCameraNear(ray.direction, toP, 1e-4f, "the ray passes through the point");
   }
   const Ray centre = cam->ScreenPointToRay({270, 480});
-  ExpectNear(centre.direction, cam->transform().forward(), 1e-4f, "the centre ray looks forward");
+  ExpectCameraNear(centre.direction, cam->transform().forward(), 1e-4f, "the centre ray looks forward");
   EXPECT_NEAR(glm::dot(centre.origin - cam->transform().position(), cam->transform().forward()),
               cam->nearClipPlane, 1e-4f);
 }
@@ -135,6 +135,30 @@ TEST(CameraTest, TakesTheBrainsFieldOfViewWhileTheBrainHasALiveCamera) {
   EXPECT_FLOAT_EQ(cam->fieldOfView, 35);
   const glm::mat4& p = s.Recorder().passes.at(0).view.projection;
   EXPECT_NEAR(p[1][1], 1 / std::tan(glm::radians(35.f) / 2), 1e-4f) << "and draws with it in that frame";
+}
+
+TEST(CameraTest, ABrainOnAParentSetsTheLensOfTheCamerasUnderItButNotOfThoseUnderAnotherBrain) {
+  // A shake rig: the brain places a parent, the camera sits under it.
+  RenderTestScene s;
+  GameObject* rig = s.Object("Rig");
+  rig->AddComponent<CameraBrain>();
+  Camera* cam = s.AddCamera("Main");
+  cam->transform().SetParent(&rig->transform(), false);
+  Camera* other = s.AddCamera("Preview");
+  other->fieldOfView = 60;
+  other->transform().SetParent(&cam->transform(), false);
+  other->gameObject().AddComponent<CameraBrain>();  // its own brain, with no live camera
+  auto* vcam = s.Object("Close")->AddComponent<VirtualCamera>();
+  vcam->fieldOfView = 42;
+  s.t.Frames(1);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 42);
+  EXPECT_FLOAT_EQ(other->fieldOfView, 42) << "its own brain now has the live camera too";
+  vcam->fieldOfView = 30;
+  other->gameObject().GetComponent<CameraBrain>()->SetEnabled(false);
+  other->fieldOfView = 60;
+  s.t.Frames(1);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 30);
+  EXPECT_FLOAT_EQ(other->fieldOfView, 60) << "the nearer brain, disabled, still keeps the outer one off it";
 }
 
 TEST(CameraTest, RenderTextureAssetsFromDataAreTargetsAndMainIsTheTaggedOne) {

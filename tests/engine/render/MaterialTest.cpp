@@ -2,7 +2,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "support/RenderTestScene.h"
 
 namespace {

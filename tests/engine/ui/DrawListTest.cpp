@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/render/BackendUiResources.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/ui/BackendUiResources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -16,7 +16,7 @@ namespace {
 using namespace engine;
 using palvo_test::UiTestScene;
 
-void ExpectNear(const PixelRect& a, const PixelRect& b, const char* what) {
+void ExpectQuadNear(const PixelRect& a, const PixelRect& b, const char* what) {
   EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
   EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
   EXPECT_NEAR(a.width, b.width, 1e-3f) << what;
@@ -99,12 +99,12 @@ TEST_F(DrawListTest, RotationMirroringAndMasksReachTheQuads) {
   const std::vector<UiQuad> quads = Build();
   ASSERT_EQ(quads.size(), 3u);
   // Upright size about the same centre, turned a quarter counter-clockwise on screen.
-  ExpectNear(quads[0].rect, {320, 455, 100, 50}, "turned");
+  ExpectQuadNear(quads[0].rect, {320, 455, 100, 50}, "turned");
   EXPECT_NEAR(quads[0].rotation, -std::numbers::pi_v<float> / 2, 1e-5f);
   EXPECT_EQ(quads[1].uv, glm::vec4(1, 0, 0, 1)) << "mirrored by its uvs";
-  ExpectNear(quads[1].rect, {145, 455, 50, 50}, "mirrored");
+  ExpectQuadNear(quads[1].rect, {145, 455, 50, 50}, "mirrored");
   ASSERT_TRUE(quads[2].clip.has_value());
-  ExpectNear(*quads[2].clip, {245, 655, 50, 50}, "clip");
+  ExpectQuadNear(*quads[2].clip, {245, 655, 50, 50}, "clip");
   EXPECT_FALSE(quads[0].clip.has_value());
 }
 

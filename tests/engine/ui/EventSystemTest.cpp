@@ -22,7 +22,7 @@ using palvo_test::UiTestScene;
 std::vector<std::string> g_log;
 
 // Records every pointer event it gets, by object name.
-class Probe : public Behaviour,
+class PointerProbe : public Behaviour,
               public IPointerDownHandler,
               public IPointerUpHandler,
               public IPointerClickHandler,
@@ -30,7 +30,7 @@ class Probe : public Behaviour,
               public IDragHandler,
               public IEndDragHandler {
  public:
-  static void Describe(TypeBuilder<Probe>& t) { t.Base<Behaviour>(); }
+  static void Describe(TypeBuilder<PointerProbe>& t) { t.Base<Behaviour>(); }
   void OnPointerDown(const PointerEventData&) override { Log("down"); }
   void OnPointerUp(const PointerEventData&) override { Log("up"); }
   void OnPointerClick(const PointerEventData&) override { Log("click"); }
@@ -139,7 +139,7 @@ TEST_F(EventSystemTest, AClickNeedsDownAndUpOnTheSameTarget) {
 TEST_F(EventSystemTest, EventsGoToTheNearestHandlerAndDragsBeginPastTheThreshold) {
   GameObject* canvas = s.Canvas();
   GameObject* handler = s.Element(canvas, "Handler", {0, 0}, {600, 600});
-  handler->AddComponent<Probe>();
+  handler->AddComponent<PointerProbe>();
   s.Panel(handler, "Leaf", {0, 0}, {300, 300});  // hit, but handles nothing itself
 
   s.Down(centre);
@@ -149,14 +149,14 @@ TEST_F(EventSystemTest, EventsGoToTheNearestHandlerAndDragsBeginPastTheThreshold
   s.Up(centre + glm::vec2(40, 5));
   EXPECT_EQ(g_log, (std::vector<std::string>{"Handler.down", "Handler.begin", "Handler.drag", "Handler.drag",
                                              "Handler.up", "Handler.click", "Handler.end"}));
-  EXPECT_EQ(handler->GetComponent<Probe>()->lastDelta, glm::vec2(10, 5));
+  EXPECT_EQ(handler->GetComponent<PointerProbe>()->lastDelta, glm::vec2(10, 5));
   EXPECT_FALSE(s.ui.Events().IsTracking(0));
 }
 
 TEST_F(EventSystemTest, ADragOnAParentTakesThePressAwayFromTheButtonUnderIt) {
   GameObject* canvas = s.Canvas();
   GameObject* pager = s.Panel(canvas, "Pager", {0, 0}, {800, 800});
-  pager->AddComponent<Probe>();
+  pager->AddComponent<PointerProbe>();
   GameObject* button = s.Panel(pager, "Button", {0, 0}, {200, 200});
   button->AddComponent<ClickOnly>();
 

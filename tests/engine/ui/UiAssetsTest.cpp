@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/render/FontAsset.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/FontAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/UiTestScene.h"

@@ -9,7 +9,7 @@
 #include "core/LevelsPreset.h"
 #include "core/SpecificConfigurationProfile.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "engine/ui/UiSystem.h"
 #include "skins/mechanics/PrizeMachinePreset.h"
 #include "support/TestRuntime.h"

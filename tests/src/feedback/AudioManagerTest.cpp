@@ -17,7 +17,8 @@ using engine::LogLevel;
 using palvo_test::PlayScene;
 using Vantor::Casual::SDK::AudioClipsEnum;
 using Vantor::Casual::SDK::AudioConfig;
-using Vantor::Casual::SDK::AudioManager;
+// An alias, not a using-declaration: the singleton test of the same program has a file-local AudioManager.
+using GameAudioManager = Vantor::Casual::SDK::AudioManager;
 using Vantor::Casual::SDK::AudioSourceController;
 
 class AudioManagerTest : public ::testing::Test {
@@ -26,7 +27,7 @@ class AudioManagerTest : public ::testing::Test {
     backend = engine::InstallAudio(s.rt(), true).NullBackend();
     s.Hub();
     s.Spawn("templates/audio/AudioManager");
-    audio = AudioManager::Instance();
+    audio = GameAudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     s.Frames(1);
   }
@@ -45,7 +46,7 @@ class AudioManagerTest : public ::testing::Test {
 
   PlayScene s;
   engine::NullAudioBackend* backend = nullptr;
-  AudioManager* audio = nullptr;
+  GameAudioManager* audio = nullptr;
 };
 
 TEST_F(AudioManagerTest, EffectsPlayByIdAndAnIdWithoutAClipIsLogged) {

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/TextMesh.h"
+#include "engine/setup/StandardModules.h"
 #include "gui/FloatingText.h"
 #include "gui/ParticleController.h"
 #include "support/PlayScene.h"

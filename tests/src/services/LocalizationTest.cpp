@@ -9,7 +9,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Font.h"
-#include "engine/ui/FontAsset.h"
+#include "engine/render/FontAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "services/LocalizationController.h"

@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
+#include "engine/setup/StandardModules.h"
 #include "services/VantorAlphaScreenshot.h"
 #include "src/services/ServicesTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GameTypes.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "support/TestRuntime.h"
 
 namespace palvo_test {

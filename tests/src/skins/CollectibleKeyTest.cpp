@@ -7,6 +7,7 @@
 #include "core/SpecificConfigurationProfile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
+#include "engine/setup/StandardModules.h"
 #include "engine/vcam/ImpulseManager.h"
 #include "feedback/VibrationController.h"
 #include "feedback/VirtualCameraShakeController.h"

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/setup/StandardModules.h"
 #include "support/PlayScene.h"
 #include "utilities/DragAndDropHandlerExample.h"
 #include "utilities/DragPlaneBasedCameraCreator.h"

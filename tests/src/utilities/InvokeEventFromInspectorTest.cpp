@@ -10,7 +10,7 @@
 
 #include "GameTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 #include "feedback/VirtualCameraShakeController.h"
 #include "support/TestRuntime.h"
 #include "utilities/VantorInvokeEventFromInspector.h"

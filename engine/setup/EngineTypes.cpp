@@ -1,4 +1,4 @@
-#include "engine/object/EngineTypes.h"
+#include "engine/setup/EngineTypes.h"
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/ScriptableObject.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/ui/UiResources.h"
+#include "engine/render/UiResources.h"
 
 namespace engine {
 

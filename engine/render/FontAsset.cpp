@@ -1,4 +1,4 @@
-#include "engine/ui/FontAsset.h"
+#include "engine/render/FontAsset.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,13 +1,13 @@
-#include "engine/ui/BackendUiResources.h"
+#include "engine/render/BackendUiResources.h"
 
 #include "engine/render/Font.h"
+#include "engine/render/FontAsset.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/ui/FontAsset.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 namespace {
-uint64_t Key(const Object& o) {
+uint64_t ResourceKey(const Object& o) {
   const ObjectId id = o.GetInstanceId();
   return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
@@ -21,7 +21,7 @@ BackendUiResources::~BackendUiResources() {
 }
 
 TextureHandle BackendUiResources::SpriteTexture(const Sprite& sprite) {
-  auto [it, inserted] = textures_.try_emplace(Key(sprite));
+  auto [it, inserted] = textures_.try_emplace(ResourceKey(sprite));
   // A failed upload stays empty: the backend has logged why, once.
   if (inserted && !sprite.image.Empty())
     it->second = backend_.CreateTexture(sprite.image.width, sprite.image.height, sprite.image.pixels);
@@ -29,7 +29,7 @@ TextureHandle BackendUiResources::SpriteTexture(const Sprite& sprite) {
 }
 
 Font* BackendUiResources::FontFor(const FontAsset& font) {
-  auto [it, inserted] = fonts_.try_emplace(Key(font));
+  auto [it, inserted] = fonts_.try_emplace(ResourceKey(font));
   if (inserted) it->second = Font::FromFace(font.Face(), &backend_, font.Fallbacks());
   return it->second.get();
 }
