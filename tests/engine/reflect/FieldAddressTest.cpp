@@ -8,12 +8,12 @@ namespace {
 
 using namespace engine;
 
-class Gauge : public Behaviour {
+class AddressedGauge : public Behaviour {
  public:
-  static void Describe(TypeBuilder<Gauge>& t) {
+  static void Describe(TypeBuilder<AddressedGauge>& t) {
     t.Base<Behaviour>();
-    t.Field("level", &Gauge::level);
-    t.Field("tint", &Gauge::tint);
+    t.Field("level", &AddressedGauge::level);
+    t.Field("tint", &AddressedGauge::tint);
   }
   float level = 0;
   glm::vec4 tint{1};
@@ -23,7 +23,7 @@ class Gauge : public Behaviour {
 // has none, so such writers must take the getter/setter path.
 TEST(FieldAddressTest, PlainFieldsExposeTheirStorageAndPropertiesDoNot) {
   palvo_test::TestRuntime t;
-  auto* gauge = t.rt.CreateGameObject("g")->AddComponent<Gauge>();
+  auto* gauge = t.rt.CreateGameObject("g")->AddComponent<AddressedGauge>();
   const TypeInfo& type = gauge->GetType();
   const FieldInfo* level = type.FindField("level");
   const FieldInfo* tint = type.FindField("tint");
