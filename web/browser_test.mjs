@@ -95,6 +95,13 @@ async function openGame(browser, what) {
   await browser.waitFor('(() => { const s = Module.palvo.drive({ cmd: "state" });' +
     ' return s.scene === "main_scene" && s.gameOver && s.level >= 1; })()', 60, `the main screen (${what})`);
   await sleep(1000);  // the level's start step, and the tap-to-start prompt on screen
+  // A fresh install opens the daily rewards window over the main screen: closed as a
+  // player who skips it does (through the drive, so no touch reaches the page before the
+  // audio check). Later loads show it only while the reward is still due; a press on its
+  // hidden button is refused and changes nothing.
+  const closed = await browser.evaluate(
+    'Module.palvo.drive({ cmd: "press", path: "GuiCanvas/RewardsWindows/DailyWindow/Panel/Close" })');
+  if (closed && closed.ok !== false && !closed.error) await sleep(1000);  // its hide animation
   return first;
 }
 
