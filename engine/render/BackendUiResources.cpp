@@ -23,8 +23,10 @@ BackendUiResources::~BackendUiResources() {
 TextureHandle BackendUiResources::SpriteTexture(const Sprite& sprite) {
   auto [it, inserted] = textures_.try_emplace(ResourceKey(sprite));
   // A failed upload stays empty: the backend has logged why, once.
-  if (inserted && !sprite.image.Empty())
-    it->second = backend_.CreateTexture(sprite.image.width, sprite.image.height, sprite.image.pixels);
+  if (inserted) {
+    const Image pixels = sprite.Pixels();
+    if (!pixels.Empty()) it->second = backend_.CreateTexture(pixels.width, pixels.height, pixels.pixels);
+  }
   return it->second;
 }
 

@@ -68,24 +68,36 @@ void Image::Set(int x, int y, glm::u8vec4 rgba) {
   pixels[i + 3] = rgba.a;
 }
 
-std::optional<Image> Image::Decode(std::span<const uint8_t> bytes, const std::string& name) {
+bool Image::Inspect(std::span<const uint8_t> bytes, const std::string& name, int& width, int& height) {
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
     Log::Error(fmt::format("Image '{}': too large to decode", name));
-    return std::nullopt;
+    return false;
   }
   int w = 0, h = 0, channels = 0;
   // The header's size first: a few bytes may claim a picture of gigabytes, which the
   // decoder would allocate and fill before finding the data missing.
-  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
-      (w > kMaxImageSide || h > kMaxImageSide)) {
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    const char* reason = stbi_failure_reason();
+    Log::Error(fmt::format("Image '{}': cannot decode: {}", name, reason ? reason : "unknown reason"));
+    return false;
+  }
+  if (w > kMaxImageSide || h > kMaxImageSide) {
     Log::Error(fmt::format("Image '{}': {} x {} pixels, larger than the {} x {} an image may be", name, w, h,
                            kMaxImageSide, kMaxImageSide));
-    return std::nullopt;
+    return false;
   }
   if (std::string why = CheckPngChunks(bytes); !why.empty()) {
     Log::Error(fmt::format("Image '{}': cannot decode: {}", name, why));
-    return std::nullopt;
+    return false;
   }
+  width = w;
+  height = h;
+  return true;
+}
+
+std::optional<Image> Image::Decode(std::span<const uint8_t> bytes, const std::string& name) {
+  int w = 0, h = 0, channels = 0;
+  if (!Inspect(bytes, name, w, h)) return std::nullopt;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
                                         &channels, 4);
   if (!data) {

@@ -31,6 +31,9 @@ struct Image {
   /// Decodes a PNG (or anything stb_image reads) into RGBA8. `name` is only for the log
   /// message on failure, which names it and the decoder's reason (or the size refused).
   static std::optional<Image> Decode(std::span<const uint8_t> bytes, const std::string& name);
+  /// What Decode checks before it decodes (the file's chunks, its header, the size
+  /// allowed), without decoding: true and the size, or false with the same logged error.
+  static bool Inspect(std::span<const uint8_t> bytes, const std::string& name, int& width, int& height);
   /// Reads and decodes a file; logs an error naming the path on failure.
   static std::optional<Image> Load(const std::string& path);
 };

@@ -154,10 +154,11 @@ int RenderModule::SubMeshCount(PrimitiveType type) {
 
 TextureHandle RenderModule::TextureFor(const Sprite& sprite) {
   auto [it, fresh] = textures_.try_emplace(Key(sprite.GetInstanceId()));
-  if (fresh && !sprite.image.Empty()) {
+  if (fresh) {
+    const Image pixels = sprite.Pixels();
     TextureOptions options;
     options.repeat = true;
-    it->second = backend_->CreateTexture(sprite.image.width, sprite.image.height, sprite.image.pixels, options);
+    if (!pixels.Empty()) it->second = backend_->CreateTexture(pixels.width, pixels.height, pixels.pixels, options);
   }
   return it->second;
 }

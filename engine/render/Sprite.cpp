@@ -1,7 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "engine/assets/AssetDatabase.h"
 
@@ -12,19 +12,22 @@ void Sprite::Describe(TypeBuilder<Sprite>& t) {
   t.Field("border", &Sprite::border);
 }
 
+Image Sprite::Pixels() const {
+  if (!image.Empty() || png_.empty()) return image;
+  std::optional<Image> decoded = Image::Decode(png_, assetPath);
+  return decoded ? std::move(*decoded) : Image{};
+}
+
 std::unique_ptr<Object> Sprite::LoadPng(const std::filesystem::path& file, AssetDatabase& db, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open the file";
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string bytes = ss.str();
-  // Decode logs its own error naming the file; the database reports it again with the path.
-  std::optional<Image> image = Image::Decode(
-      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), db.Relative(file));
-  if (!image || image->Empty()) {
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Inspect logs its own error naming the file; the database reports it again with the path.
+  int width = 0, height = 0;
+  if (!Image::Inspect(bytes, db.Relative(file), width, height)) {
     error = "not a readable image";
     return nullptr;
   }
@@ -32,7 +35,9 @@ std::unique_ptr<Object> Sprite::LoadPng(const std::filesystem::path& file, Asset
   sprite->SetTypeInfo(&TypeOf<Sprite>());
   sprite->name = file.stem().string();
   sprite->assetPath = db.Relative(file);
-  sprite->image = std::move(*image);
+  sprite->png_ = std::move(bytes);
+  sprite->fileWidth_ = width;
+  sprite->fileHeight_ = height;
 
   const std::filesystem::path bordersFile = file.parent_path() / "borders.json";
   std::error_code ec;

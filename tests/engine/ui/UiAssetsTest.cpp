@@ -2,10 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Log.h"
 #include "engine/render/FontAsset.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -111,6 +116,43 @@ TEST_F(UiAssetsTest, BrokenBordersAndImagesAreReportedAndTheSpriteStillLoads) {
   EXPECT_NE(Errors(t.rt).find("sprites/broken.png: not a readable image"), std::string::npos) << Errors(t.rt);
   EXPECT_EQ(t.rt.Assets().Load<FontAsset>("fonts/Broken"), nullptr);
   EXPECT_NE(Errors(t.rt).find("fonts/Broken.ttf: not a TrueType font"), std::string::npos) << Errors(t.rt);
+}
+
+// A loaded sprite holds its file, not its pixels, until a texture is made: a body that
+// does not decode shows then, named, and gives no pixels.
+TEST_F(UiAssetsTest, ASpriteDecodesItsFileOnlyWhenItsPixelsAreAskedFor) {
+  std::ifstream in(dir_ / "sprites/coin.png", std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  std::string corrupt = png;
+  corrupt[idat + 4] = '\xff';  // the zlib header of the pixels: chunks and image header stay sound
+  corrupt[idat + 5] = '\xff';
+  Write("sprites/corrupt.png", corrupt);
+
+  palvo_test::TestRuntime t({dir_, {}, 1});
+  InstallUi(t.rt);
+  Sprite* coin = t.rt.Assets().Load<Sprite>("sprites/coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_TRUE(coin->image.Empty()) << "no pixels held while no texture needs them";
+  const std::optional<Image> file = Image::Load((dir_ / "sprites/coin.png").string());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(coin->Width(), file->width);
+  EXPECT_EQ(coin->Height(), file->height);
+  const Image pixels = coin->Pixels();
+  EXPECT_EQ(pixels.width, file->width);
+  EXPECT_EQ(pixels.pixels, file->pixels);
+
+  Sprite* broken = t.rt.Assets().Load<Sprite>("sprites/corrupt");
+  ASSERT_NE(broken, nullptr) << "its header is readable: " << Errors(t.rt);
+  EXPECT_EQ(broken->Width(), file->width);
+  EXPECT_TRUE(broken->Pixels().Empty());
+  EXPECT_TRUE(t.rt.GetLog().Memory().Contains(LogLevel::Error, "sprites/corrupt.png': cannot decode"));
+
+  Sprite made;  // made in code: its own pixels
+  made.image = Image(2, 3, {1, 0, 0, 1});
+  EXPECT_EQ(made.Width(), 2);
+  EXPECT_EQ(made.Pixels().pixels, made.image.pixels);
 }
 
 TEST(ShippedUiAssets, EverySpriteAndFontLoads) {

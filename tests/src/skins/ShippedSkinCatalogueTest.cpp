@@ -16,9 +16,10 @@ using namespace Vantor::Casual::SDK;
 
 // Opaque pixels of a sprite; a real icon has some, and a clear background around them.
 size_t OpaquePixels(const engine::Sprite& sprite) {
+  const engine::Image image = sprite.Pixels();
   size_t n = 0;
-  for (size_t i = 3; i < sprite.image.pixels.size(); i += 4)
-    if (sprite.image.pixels[i] > 0) ++n;
+  for (size_t i = 3; i < image.pixels.size(); i += 4)
+    if (image.pixels[i] > 0) ++n;
   return n;
 }
 
@@ -55,7 +56,7 @@ TEST(ShippedSkinCatalogueTest, EverySkinHasAWearableTemplateAPreviewAndBothIcons
       EXPECT_LT(opaque, 256u * 256u / 2) << "on a transparent background";
     }
     if (skin.IconLocked && skin.IconUnlocked) {
-      EXPECT_NE(skin.IconLocked->image.pixels, skin.IconUnlocked->image.pixels) << "locked and unlocked look apart";
+      EXPECT_NE(skin.IconLocked->Pixels().pixels, skin.IconUnlocked->Pixels().pixels) << "locked and unlocked look apart";
     }
     engine::Destroy(character);
     engine::Destroy(preview);
