@@ -82,48 +82,54 @@ std::optional<std::string> ParseFormat(std::span<const std::uint8_t> chunk, WavF
   return std::nullopt;
 }
 
-// Source PCM to stereo float at the source rate.
-std::vector<float> ToStereoFloat(std::span<const std::uint8_t> data, const WavFormat& format) {
-  const std::size_t frames = data.size() / format.blockAlign;
-  std::vector<float> stereo(frames * 2);
+// The source's samples as 16-bit, its channels interleaved, at the source rate.
+std::vector<std::int16_t> ToPcm16(std::span<const std::uint8_t> data, const WavFormat& format) {
+  const std::size_t count = data.size() / (format.bitsPerSample / 8u);
+  std::vector<std::int16_t> out(count);
   const std::uint8_t* p = data.data();
-  auto sample = [&](std::size_t index) -> float {
-    if (format.bitsPerSample == 8) return (static_cast<float>(p[index]) - 128.0f) / 128.0f;
-    const auto value = static_cast<std::int16_t>(ReadU16(p + index * 2));
-    return static_cast<float>(value) / 32768.0f;
-  };
-  for (std::size_t f = 0; f < frames; ++f) {
-    if (format.channels == 1) {
-      stereo[2 * f] = stereo[2 * f + 1] = sample(f);
-    } else {
-      stereo[2 * f] = sample(2 * f);
-      stereo[2 * f + 1] = sample(2 * f + 1);
-    }
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = format.bitsPerSample == 8 ? static_cast<std::int16_t>((p[i] - 128) * 256)
+                                       : static_cast<std::int16_t>(ReadU16(p + i * 2));
   }
-  return stereo;
+  return out;
 }
 
-std::vector<float> ResampleLinear(const std::vector<float>& in, std::uint32_t rate) {
-  const std::size_t inFrames = in.size() / 2;
+std::vector<std::int16_t> ResampleLinear(std::vector<std::int16_t> in, int channels, std::uint32_t rate) {
+  const std::size_t inFrames = in.size() / static_cast<std::size_t>(channels);
   if (rate == static_cast<std::uint32_t>(AudioClip::kSampleRate) || inFrames == 0) return in;
   const double step = static_cast<double>(rate) / AudioClip::kSampleRate;
   const auto outFrames = static_cast<std::size_t>(
       std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / rate));
-  std::vector<float> out(outFrames * 2);
+  const auto width = static_cast<std::size_t>(channels);
+  std::vector<std::int16_t> out(outFrames * width);
   for (std::size_t i = 0; i < outFrames; ++i) {
     const double position = static_cast<double>(i) * step;
     std::size_t a = static_cast<std::size_t>(position);
     if (a >= inFrames) a = inFrames - 1;
     const std::size_t b = a + 1 < inFrames ? a + 1 : a;
-    const auto t = static_cast<float>(position - static_cast<double>(a));
-    for (int c = 0; c < 2; ++c) {
-      out[2 * i + c] = in[2 * a + c] + (in[2 * b + c] - in[2 * a + c]) * t;
+    const double t = position - static_cast<double>(a);
+    for (std::size_t c = 0; c < width; ++c) {
+      const double from = in[width * a + c], to = in[width * b + c];
+      // Between two 16-bit values, so always inside the range.
+      out[width * i + c] = static_cast<std::int16_t>(std::lround(from + (to - from) * t));
     }
   }
   return out;
 }
 
 }  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> pcm16, std::vector<float> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      frames_((pcm16.size() + samples.size()) / static_cast<std::size_t>(channels)),
+      pcm16_(std::move(pcm16)),
+      float_(std::move(samples)) {}
+
+float AudioClip::Sample(std::size_t frame, int channel) const {
+  const std::size_t at = frame * static_cast<std::size_t>(channels_) + (channels_ == 2 ? static_cast<std::size_t>(channel & 1) : 0u);
+  return pcm16_.empty() ? float_[at] : static_cast<float>(pcm16_[at]) / 32768.0f;
+}
 
 std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes,
                                                    std::string name, const std::string& source,
@@ -160,8 +166,8 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::uint8_t>
                                 "of {}-byte frames",
                                 size, format->blockAlign));
       }
-      auto samples = ResampleLinear(ToStereoFloat(body, *format), format->sampleRate);
-      return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples)));
+      auto samples = ResampleLinear(ToPcm16(body, *format), format->channels, format->sampleRate);
+      return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), format->channels, std::move(samples), {}));
     }
     // Chunks are padded to an even size.
     offset = bodyStart + size + (size & 1u);
@@ -195,7 +201,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
                                                         std::vector<float> interleaved) {
   interleaved.resize(interleaved.size() - interleaved.size() % kChannels);
-  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(interleaved)));
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), kChannels, {}, std::move(interleaved)));
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
-// A sound held in memory in the mixer's format: 48 kHz, stereo, interleaved float
-// samples in [-1, 1]. Clips are immutable once made and shared (shared_ptr) by every
-// voice that plays them, so a clip outlives the voices that still read it.
+// A sound held in memory at the mixer's rate, 48 kHz. A clip decoded from a file keeps
+// 16-bit samples and the file's channels (the shipped sounds are mono: a quarter of
+// the memory of stereo float, and no precision lost, the files being 16-bit); a clip
+// made from float samples keeps them as given, interleaved stereo. Clips are immutable
+// once made and shared (shared_ptr) by every voice that plays them, so a clip outlives
+// the voices that still read it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,10 +18,10 @@ namespace engine {
 class AudioClip {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr int kChannels = 2;
+  static constexpr int kChannels = 2;  // what the mixer puts out; a mono clip plays on both
 
   /// Loads a RIFF WAV file: PCM, 8 or 16 bits, mono or stereo, any sample rate
-  /// (resampled linearly to 48 kHz). The clip's name is the file's stem. On failure
+  /// (resampled linearly to 48 kHz, kept as 16-bit samples, mono or stereo as the file). The clip's name is the file's stem. On failure
   /// logs an error naming the file and what is wrong, fills `error` when given, and
   /// returns nullptr.
   static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path,
@@ -36,17 +39,28 @@ class AudioClip {
                                                       std::vector<float> interleaved);
 
   const std::string& Name() const { return name_; }
-  /// Interleaved left/right samples, Frames() * 2 of them.
-  std::span<const float> Samples() const { return samples_; }
-  std::size_t Frames() const { return samples_.size() / kChannels; }
+  /// 1 or 2: the channels the clip holds (a mono clip plays the same on both sides).
+  int Channels() const { return channels_; }
+  std::size_t Frames() const { return frames_; }
   double LengthSeconds() const { return static_cast<double>(Frames()) / kSampleRate; }
+  /// One sample in [-1, 1]; `channel` 1 of a mono clip is its only channel. `frame`
+  /// must be below Frames().
+  float Sample(std::size_t frame, int channel) const;
+  /// The samples as stored, interleaved by Channels(): exactly one of the two is
+  /// non-empty for a clip of at least one frame (16-bit for decoded files).
+  std::span<const std::int16_t> Pcm16() const { return pcm16_; }
+  std::span<const float> Float() const { return float_; }
+  /// Bytes the samples take.
+  std::size_t ByteSize() const { return pcm16_.size() * sizeof(std::int16_t) + float_.size() * sizeof(float); }
 
  private:
-  AudioClip(std::string name, std::vector<float> samples)
-      : name_(std::move(name)), samples_(std::move(samples)) {}
+  AudioClip(std::string name, int channels, std::vector<std::int16_t> pcm16, std::vector<float> samples);
 
   std::string name_;
-  std::vector<float> samples_;
+  int channels_ = kChannels;
+  std::size_t frames_ = 0;
+  std::vector<std::int16_t> pcm16_;
+  std::vector<float> float_;
 };
 
 }  // namespace engine

@@ -126,14 +126,29 @@ void AudioMixer::ReleaseFinished() {
   }
 }
 
-void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
-  const std::span<const float> samples = voice.clip->Samples();
-  const std::size_t length = samples.size() / kChannels;
-  const float* data = samples.data();
-  if (voice.position >= length) {  // an empty clip, or looping was turned off at the end
-    voice.state = State::Finished;
-    return;
-  }
+namespace {
+
+// A clip's frame as a left/right pair, for each way clips store their samples.
+struct FloatStereoFrames {
+  const float* data;
+  float Left(std::size_t f) const { return data[2 * f]; }
+  float Right(std::size_t f) const { return data[2 * f + 1]; }
+};
+struct Pcm16StereoFrames {
+  const std::int16_t* data;
+  float Left(std::size_t f) const { return static_cast<float>(data[2 * f]) * (1.0f / 32768.0f); }
+  float Right(std::size_t f) const { return static_cast<float>(data[2 * f + 1]) * (1.0f / 32768.0f); }
+};
+struct Pcm16MonoFrames {
+  const std::int16_t* data;
+  float Left(std::size_t f) const { return static_cast<float>(data[f]) * (1.0f / 32768.0f); }
+  float Right(std::size_t f) const { return Left(f); }
+};
+
+}  // namespace
+
+template <typename Frames>
+void AudioMixer::MixFrames(Voice& voice, const Frames& clip, std::size_t length, float* out, std::size_t frames) {
   for (std::size_t f = 0; f < frames; ++f) {
     const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
     if (voice.gain < target) {
@@ -145,8 +160,8 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
       voice.state = State::Finished;
       return;
     }
-    out[2 * f] += data[2 * voice.position] * voice.gain;
-    out[2 * f + 1] += data[2 * voice.position + 1] * voice.gain;
+    out[2 * f] += clip.Left(voice.position) * voice.gain;
+    out[2 * f + 1] += clip.Right(voice.position) * voice.gain;
     // Ending right after the last frame makes a one-shot stop playing exactly on time.
     if (++voice.position == length) {
       if (voice.loop && voice.state == State::Playing) {
@@ -156,6 +171,22 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
         return;
       }
     }
+  }
+}
+
+void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
+  const AudioClip& clip = *voice.clip;
+  const std::size_t length = clip.Frames();
+  if (voice.position >= length) {  // an empty clip, or looping was turned off at the end
+    voice.state = State::Finished;
+    return;
+  }
+  if (!clip.Float().empty()) {
+    MixFrames(voice, FloatStereoFrames{clip.Float().data()}, length, out, frames);
+  } else if (clip.Channels() == 2) {
+    MixFrames(voice, Pcm16StereoFrames{clip.Pcm16().data()}, length, out, frames);
+  } else {
+    MixFrames(voice, Pcm16MonoFrames{clip.Pcm16().data()}, length, out, frames);
   }
 }
 

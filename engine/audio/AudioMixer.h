@@ -83,6 +83,8 @@ class AudioMixer {
   /// of after the lock). Main thread, under the lock.
   void FreeFinished(std::array<std::shared_ptr<const AudioClip>, kMaxVoices>& released);
   static void MixVoice(Voice& voice, float* out, std::size_t frames);
+  template <typename Frames>
+  static void MixFrames(Voice& voice, const Frames& clip, std::size_t length, float* out, std::size_t frames);
 
   mutable std::mutex mutex_;
   SlotMap<Voice, VoiceId> voices_{kMaxVoices};  // storage reserved up front: Mix never allocates

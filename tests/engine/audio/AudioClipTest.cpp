@@ -116,7 +116,7 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
 
 class AudioClipFormatTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(AudioClipFormatTest, DecodesToStereo48kWithLinearResampling) {
+TEST_P(AudioClipFormatTest, DecodesTo48kWithLinearResamplingIn16Bits) {
   const WavSpec& spec = GetParam().spec;
   constexpr std::size_t kFrames = 200;
   std::string error;
@@ -126,13 +126,15 @@ TEST_P(AudioClipFormatTest, DecodesToStereo48kWithLinearResampling) {
   const auto expectedFrames = static_cast<std::size_t>(std::llround(kFrames * 48000.0 / spec.rate));
   ASSERT_EQ(clip->Frames(), expectedFrames);
   EXPECT_NEAR(clip->LengthSeconds(), static_cast<double>(kFrames) / spec.rate, 1.0 / 48000);
-  const auto samples = clip->Samples();
+  // Held as 16-bit samples in the file's channels, not widened to stereo float.
+  EXPECT_EQ(clip->Channels(), static_cast<int>(spec.channels));
+  EXPECT_EQ(clip->ByteSize(), clip->Frames() * spec.channels * sizeof(std::int16_t));
   for (std::size_t i = 0; i < clip->Frames(); i += 7) {
     const double source = static_cast<double>(i) * spec.rate / 48000.0;
     if (source > kFrames - 1) break;  // past the last source frame the loader holds it
     const unsigned right = spec.channels == 2 ? 1 : 0;
-    ASSERT_NEAR(samples[2 * i], Expected(spec, source, 0), 1e-4) << "frame " << i;
-    ASSERT_NEAR(samples[2 * i + 1], Expected(spec, source, right), 1e-4) << "frame " << i;
+    ASSERT_NEAR(clip->Sample(i, 0), Expected(spec, source, 0), 1e-4) << "frame " << i;
+    ASSERT_NEAR(clip->Sample(i, 1), Expected(spec, source, right), 1e-4) << "frame " << i;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -30,6 +32,31 @@ std::shared_ptr<const AudioClip> Ramp(std::size_t frames) {
   return AudioClip::FromSamples("ramp", std::move(s));
 }
 
+// A 48 kHz 16-bit WAV of `samples`, interleaved by `channels`, decoded as a file would be.
+std::shared_ptr<const AudioClip> Pcm16Clip(std::uint16_t channels, const std::vector<std::int16_t>& samples) {
+  std::vector<std::uint8_t> b;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+  auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+  const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + data);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(48000);
+  u32(48000u * channels * 2);
+  u16(channels * 2u);
+  u16(16);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  u32(data);
+  for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
+  std::string error;
+  auto clip = AudioClip::Decode(b, "pcm", "pcm.wav", &error);
+  EXPECT_TRUE(clip) << error;
+  return clip;
+}
+
 std::vector<float> Mix(AudioMixer& mixer, std::size_t frames) {
   std::vector<float> out(frames * 2, 99.0f);  // Mix must overwrite, not add to, the buffer
   mixer.Mix(out.data(), frames);
@@ -46,6 +73,17 @@ TEST(AudioMixerTest, SumsVoicesPerChannelWithTheirVolumes) {
     ASSERT_NEAR(out[2 * f + 1], 0.0f, 1e-7);
   }
   EXPECT_EQ(mixer.PlayingCount(), 2u);
+}
+
+TEST(AudioMixerTest, DecodedClipsPlayMonoOnBothSidesAndStereoApart) {
+  AudioMixer mixer;
+  mixer.Play(Pcm16Clip(1, {16384, -8192, 4096}));
+  mixer.Play(Pcm16Clip(2, {8192, -8192, 0, 16384, -16384, 0}), 0.5f);
+  const auto out = Mix(mixer, 4);
+  // Frame by frame, left then right: the mono clip's sample on both sides plus half the stereo clip's.
+  const float expected[] = {0.5f + 0.125f, 0.5f - 0.125f, -0.25f, -0.25f + 0.25f, 0.125f - 0.25f, 0.125f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << "sample " << i;
+  EXPECT_EQ(mixer.PlayingCount(), 0u) << "both ended at their last frame";
 }
 
 TEST(AudioMixerTest, SilenceWhenNothingPlays) {

@@ -35,13 +35,14 @@ TEST(ShippedSoundsTest, EveryShippedClipLoadsAudibleShortAndUnclipped) {
     EXPECT_GT(clip->LengthSeconds(), 0.01);
     EXPECT_LT(clip->LengthSeconds(), 5.0);
     float peak = 0.0f;
-    for (float v : clip->Samples()) peak = std::max(peak, std::fabs(v));
+    for (std::size_t f = 0; f < clip->Frames(); ++f)
+      for (int c = 0; c < clip->Channels(); ++c) peak = std::max(peak, std::fabs(clip->Sample(f, c)));
     EXPECT_GT(peak, 0.2f);   // audible
     EXPECT_LT(peak, 0.95f);  // headroom left for the mixer
     if (clip->Name() != "Music") {
       // One-shots start and end in silence, or they click.
-      EXPECT_LT(std::fabs(clip->Samples().front()), 0.01f);
-      EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f);
+      EXPECT_LT(std::fabs(clip->Sample(0, 0)), 0.01f);
+      EXPECT_LT(std::fabs(clip->Sample(clip->Frames() - 1, 1)), 0.01f);
     }
   }
   EXPECT_GE(loaded, static_cast<int>(std::size(kSounds)));
@@ -50,11 +51,11 @@ TEST(ShippedSoundsTest, EveryShippedClipLoadsAudibleShortAndUnclipped) {
 TEST(ShippedSoundsTest, MusicLoopsWithoutASeam) {
   const auto clip = AudioClip::Load(kAudioDir / "Music.wav");
   ASSERT_TRUE(clip);
-  const auto s = clip->Samples();
   // The step across the loop point is no bigger than steps inside the music.
   float largestStep = 0.0f;
-  for (std::size_t i = 2; i < s.size(); i += 2) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 2]));
-  EXPECT_LE(std::fabs(s.front() - s[s.size() - 2]), largestStep);
+  for (std::size_t f = 1; f < clip->Frames(); ++f)
+    largestStep = std::max(largestStep, std::fabs(clip->Sample(f, 0) - clip->Sample(f - 1, 0)));
+  EXPECT_LE(std::fabs(clip->Sample(0, 0) - clip->Sample(clip->Frames() - 1, 0)), largestStep);
   EXPECT_GT(largestStep, 0.0f);
 }
 
