@@ -1,12 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -94,24 +93,30 @@ std::vector<std::int16_t> ToPcm16(std::span<const std::uint8_t> data, const WavF
   return out;
 }
 
+// In fixed point: the position in 32.32 frames, the blend in 16 bits. Every launch
+// resamples every sound, and doubles with a rounding call per sample were a visible
+// part of start-up; the result is within a 16-bit step of the exact line.
 std::vector<std::int16_t> ResampleLinear(std::vector<std::int16_t> in, int channels, std::uint32_t rate) {
   const std::size_t inFrames = in.size() / static_cast<std::size_t>(channels);
   if (rate == static_cast<std::uint32_t>(AudioClip::kSampleRate) || inFrames == 0) return in;
-  const double step = static_cast<double>(rate) / AudioClip::kSampleRate;
+  const std::uint64_t step = (std::uint64_t{rate} << 32) / AudioClip::kSampleRate;
   const auto outFrames = static_cast<std::size_t>(
       std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / rate));
   const auto width = static_cast<std::size_t>(channels);
   std::vector<std::int16_t> out(outFrames * width);
   for (std::size_t i = 0; i < outFrames; ++i) {
-    const double position = static_cast<double>(i) * step;
-    std::size_t a = static_cast<std::size_t>(position);
-    if (a >= inFrames) a = inFrames - 1;
+    const std::uint64_t position = i * step;
+    std::size_t a = static_cast<std::size_t>(position >> 32);
+    std::int64_t t = static_cast<std::int64_t>((position >> 16) & 0xFFFF);
+    if (a >= inFrames - 1) {  // the last source frame is held
+      a = inFrames - 1;
+      t = 0;
+    }
     const std::size_t b = a + 1 < inFrames ? a + 1 : a;
-    const double t = position - static_cast<double>(a);
     for (std::size_t c = 0; c < width; ++c) {
-      const double from = in[width * a + c], to = in[width * b + c];
+      const std::int64_t from = in[width * a + c], to = in[width * b + c];
       // Between two 16-bit values, so always inside the range.
-      out[width * i + c] = static_cast<std::int16_t>(std::lround(from + (to - from) * t));
+      out[width * i + c] = static_cast<std::int16_t>(from + (((to - from) * t + 0x8000) >> 16));
     }
   }
   return out;
@@ -183,13 +188,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
                                                  std::string* error) {
   std::string message;
   std::shared_ptr<const AudioClip> clip;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  if (const auto bytes = ReadFileBytes(path); !bytes) {
     message = fmt::format("audio clip '{}': cannot open the file", path.string());
   } else {
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    clip = Decode(bytes, path.stem().string(), path.string(), &message);
+    clip = Decode(*bytes, path.stem().string(), path.string(), &message);
   }
   if (!clip) {
     Log::Error(message);

@@ -1,10 +1,9 @@
 #include "engine/audio/AudioClipAsset.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 
@@ -21,14 +20,13 @@ std::unique_ptr<AudioClipAsset> AudioClipAsset::FromClip(std::shared_ptr<const A
 void AudioClipAsset::RegisterLoader(AssetDatabase& db) {
   db.RegisterLoader(".wav", [](const nlohmann::json&, const std::filesystem::path& file, AssetDatabase& owner,
                                std::string& error) -> std::unique_ptr<Object> {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) {
       error = "cannot open the file";
       return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Decode rather than Load: the database reports the failure, with the file, once.
-    auto clip = AudioClip::Decode(bytes, file.stem().string(), owner.Relative(file), &error);
+    auto clip = AudioClip::Decode(*bytes, file.stem().string(), owner.Relative(file), &error);
     if (!clip) return nullptr;
     auto asset = FromClip(std::move(clip));
     asset->assetPath = owner.Relative(file);

@@ -1,9 +1,8 @@
 #include "engine/render/FontAsset.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 
@@ -31,13 +30,12 @@ std::unique_ptr<FontAsset> FontAsset::FromBytes(std::vector<uint8_t> bytes, cons
 }
 
 std::unique_ptr<Object> FontAsset::LoadTtf(const std::filesystem::path& file, AssetDatabase& db, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(file);
+  if (!bytes) {
     error = "cannot open the file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto asset = FromBytes(std::move(bytes), file.stem().string(), error);
+  auto asset = FromBytes(std::move(*bytes), file.stem().string(), error);
   if (asset) asset->assetPath = db.Relative(file);
   return asset;
 }

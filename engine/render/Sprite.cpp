@@ -1,9 +1,8 @@
 #include "engine/render/Sprite.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 
@@ -19,12 +18,12 @@ Image Sprite::Pixels() const {
 }
 
 std::unique_ptr<Object> Sprite::LoadPng(const std::filesystem::path& file, AssetDatabase& db, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<uint8_t>> read = ReadFileBytes(file);
+  if (!read) {
     error = "cannot open the file";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = std::move(*read);
   // Inspect logs its own error naming the file; the database reports it again with the path.
   int width = 0, height = 0;
   if (!Image::Inspect(bytes, db.Relative(file), width, height)) {
