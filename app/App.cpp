@@ -13,6 +13,7 @@
 #include "app/Recording.h"
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Application.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
@@ -323,9 +324,11 @@ int RunApp(const AppOptions& cliOptions) {
     }
     engine::Window* w = window.get();
     session.SetScreenSize(glm::vec2(w->DrawableSize()));
-    session.SetBackendFactory([w]() -> std::unique_ptr<engine::RenderBackend> {
+    // Linked shaders are kept beside the saved progress: the next start skips the compiler.
+    session.SetBackendFactory([w, &session]() -> std::unique_ptr<engine::RenderBackend> {
       w->MakeCurrent();
-      return engine::GlRenderBackend::Create(*w);
+      return engine::GlRenderBackend::Create(
+          *w, session.Runtime().GetApplication().PersistentDataPath() / "shader_cache");
     });
   }
 

@@ -171,7 +171,7 @@ struct GlRenderBackend::Impl {
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window, const std::filesystem::path& programCache) {
   window.MakeCurrent();
   int version = 0;
   if (!gl::ContextFits(version)) {
@@ -185,6 +185,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(Window& window) {
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   impl->maxTextureSize = std::min(impl->maxTextureSize, maxRenderbuffer);
 
+  impl->shaders.UseCache(programCache);
   // The plain variants every frame draws with are made now: a context whose compiler
   // refuses them gets no backend at all.
   if (!impl->shaders.Lit(0, false, false) || !impl->shaders.Sprite(0)) {

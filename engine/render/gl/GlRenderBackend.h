@@ -13,6 +13,7 @@
 // a uv transform, fog (linear or exponential) by eye depth. Blended meshes (alpha below
 // 1 or marked transparent) draw after opaque ones, back to front, then billboards.
 // UI: textured or plain quads, alpha blended, in list order, batched by texture and clip.
+#include <filesystem>
 #include <memory>
 
 #include "engine/render/RenderBackend.h"
@@ -33,7 +34,8 @@ class GlRenderBackend final : public RenderBackend {
  public:
   /// Uses `window`'s context, which must stay alive and current while the backend
   /// exists. nullptr (and a logged error) when the context is too old or a shader fails.
-  static std::unique_ptr<GlRenderBackend> Create(Window& window);
+  /// With `programCache`, linked shaders are kept in that folder between runs.
+  static std::unique_ptr<GlRenderBackend> Create(Window& window, const std::filesystem::path& programCache = {});
   ~GlRenderBackend() override;
 
   const char* Name() const override { return "gl"; }

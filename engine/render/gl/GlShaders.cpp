@@ -1,7 +1,13 @@
 #include "engine/render/gl/GlShaders.h"
 
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <vector>
+
 #include <fmt/format.h>
 
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Log.h"
 
 namespace engine::gl {
@@ -147,10 +153,9 @@ GLuint CompileShader(GLenum stage, const std::string& source, const char* what) 
   return shader;
 }
 
-// `defines` go first in both stages: "#define FOG_MODE 1\n" and the like.
-GLuint LinkProgram(const char* vertex, const char* fragment, const std::string& defines, const char* what) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, std::string(gl::kShaderHeader) + defines + vertex, what);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, std::string(gl::kShaderHeader) + defines + kFogGlsl + fragment, what);
+GLuint LinkProgram(const std::string& vertex, const std::string& fragment, const char* what, bool retrievable) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, what);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, what);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -159,6 +164,11 @@ GLuint LinkProgram(const char* vertex, const char* fragment, const std::string& 
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+#ifndef __EMSCRIPTEN__
+  if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+  (void)retrievable;
+#endif
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -174,11 +184,147 @@ GLuint LinkProgram(const char* vertex, const char* fragment, const std::string& 
   return program;
 }
 
+// FNV-1a: stamps and checksums of the cache's files (not a defence against tampering:
+// the files are the player's own, like the saved progress beside them).
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ull) {
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string_view GlString(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? std::string_view(text) : std::string_view();
+}
+
+// A cache file: this header, then the driver's binary.
+struct CacheHeader {
+  char magic[8] = {'p', 'a', 'l', 'v', 'o', 'P', 'B', '1'};
+  std::uint64_t driver = 0;
+  std::uint64_t source = 0;
+  std::uint64_t checksum = 0;  // of the binary
+  std::uint32_t format = 0;
+  std::uint32_t length = 0;
+};
+
 }  // namespace
+
+void GlProgramCache::Open(const std::filesystem::path& dir) {
+  dir_.clear();
+#ifndef __EMSCRIPTEN__  // WebGL 2 has no program binaries
+  if (dir.empty()) return;
+  if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return;
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats <= 0) return;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    Log::Warning(fmt::format("GL: no program cache: cannot make '{}': {}", dir.string(), ec.message()));
+    return;
+  }
+  dir_ = dir;
+  std::string driver;
+  for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) (driver += GlString(name)) += '\n';
+  driver_ = Fnv1a(driver);
+#endif
+}
+
+GLuint GlProgramCache::Load(const std::string& name, std::string_view source) {
+#ifndef __EMSCRIPTEN__
+  if (!Enabled()) return 0;
+  const std::optional<std::vector<std::uint8_t>> file = ReadFileBytes(dir_ / (name + ".bin"));
+  if (!file) return 0;  // not cached yet
+  CacheHeader header;
+  const char* binary = reinterpret_cast<const char*>(file->data()) + sizeof header;
+  bool fits = file->size() >= sizeof header;
+  if (fits) {
+    std::memcpy(&header, file->data(), sizeof header);
+    fits = std::memcmp(header.magic, CacheHeader{}.magic, sizeof header.magic) == 0 && header.driver == driver_ &&
+           header.source == Fnv1a(source) && header.length == file->size() - sizeof header &&
+           header.checksum == Fnv1a({binary, header.length});
+  }
+  GLuint program = 0;
+  if (fits) {
+    program = glCreateProgram();
+    glProgramBinary(program, header.format, binary, static_cast<GLsizei>(header.length));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {  // the driver may refuse its own binary after an update that kept its strings
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  ++(program ? counts_.loaded : counts_.refused);
+  return program;
+#else
+  (void)name;
+  (void)source;
+  return 0;
+#endif
+}
+
+void GlProgramCache::Store(const std::string& name, std::string_view source, GLuint program) {
+#ifndef __EMSCRIPTEN__
+  if (!Enabled()) return;
+  GLint length = 0;
+  glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return;
+  std::vector<char> binary(static_cast<std::size_t>(length));
+  CacheHeader header;
+  GLsizei written = 0;
+  glGetProgramBinary(program, length, &written, &header.format, binary.data());
+  if (written <= 0) return;
+  header.driver = driver_;
+  header.source = Fnv1a(source);
+  header.length = static_cast<std::uint32_t>(written);
+  header.checksum = Fnv1a({binary.data(), header.length});
+  // Written beside and renamed over: a run stopped mid-write leaves the old file or none.
+  const std::filesystem::path file = dir_ / (name + ".bin");
+  const std::filesystem::path part = dir_ / (name + ".bin.part");
+  bool ok = false;
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(binary.data(), written);
+    ok = static_cast<bool>(out.flush());
+  }
+  std::error_code ec;
+  if (ok) std::filesystem::rename(part, file, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(part, ec);
+    if (!warned_) Log::Warning(fmt::format("GL: cannot write the program cache in '{}'", dir_.string()));
+    warned_ = true;
+    return;
+  }
+  ++counts_.stored;
+#else
+  (void)name;
+  (void)source;
+  (void)program;
+#endif
+}
 
 int FogVariant(const FogSettings* fog) {
   if (!fog || !fog->enabled) return 0;
   return fog->mode == FogMode::Linear ? 1 : fog->mode == FogMode::Exponential ? 2 : 3;
+}
+
+// `defines` go first in both stages: "#define FOG_MODE 1\n" and the like.
+GLuint GlShaders::Make(const std::string& name, const char* vertex, const char* fragment, const std::string& defines,
+                       const char* what) {
+  const std::string vs = std::string(gl::kShaderHeader) + defines + vertex;
+  const std::string fs = std::string(gl::kShaderHeader) + defines + kFogGlsl + fragment;
+  std::string both;
+  if (cache_.Enabled()) {
+    both = vs + "\n// fragment\n" + fs;
+    if (GLuint program = cache_.Load(name, both)) return program;
+  }
+  GLuint program = LinkProgram(vs, fs, what, cache_.Enabled());
+  if (program) cache_.Store(name, both, program);
+  return program;
 }
 
 const LitProgram* GlShaders::Lit(int fog, bool textured, bool faceted) {
@@ -186,7 +332,8 @@ const LitProgram* GlShaders::Lit(int fog, bool textured, bool faceted) {
   if (!p.program && !p.failed) {
     std::string defines = fmt::format("#define FOG_MODE {}\n{}{}", fog, textured ? "#define TEXTURED\n" : "",
                                       faceted ? "#define FACETED\n" : "");
-    p.program = LinkProgram(kLitVertex, kLitFragment, defines, "mesh");
+    p.program = Make(fmt::format("mesh-fog{}-tex{}-fac{}", fog, textured ? 1 : 0, faceted ? 1 : 0), kLitVertex,
+                     kLitFragment, defines, "mesh");
     p.failed = !p.program;
     if (p.program) p.Find();
   }
@@ -196,7 +343,8 @@ const LitProgram* GlShaders::Lit(int fog, bool textured, bool faceted) {
 const SpriteProgram* GlShaders::Sprite(int fog) {
   SpriteProgram& p = sprite_[fog];
   if (!p.program && !p.failed) {
-    p.program = LinkProgram(kSpriteVertex, kSpriteFragment, fmt::format("#define FOG_MODE {}\n", fog), "sprite");
+    p.program = Make(fmt::format("sprite-fog{}", fog), kSpriteVertex, kSpriteFragment,
+                     fmt::format("#define FOG_MODE {}\n", fog), "sprite");
     p.failed = !p.program;
     if (p.program) p.Find();
   }
