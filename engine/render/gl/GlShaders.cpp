@@ -184,11 +184,12 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, const
   return program;
 }
 
+#ifndef __EMSCRIPTEN__
 // FNV-1a: stamps and checksums of the cache's files (not a defence against tampering:
 // the files are the player's own, like the saved progress beside them).
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ull) {
-  for (unsigned char c : bytes) {
-    hash ^= c;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3ull;
   }
   return hash;
@@ -208,6 +209,7 @@ struct CacheHeader {
   std::uint32_t format = 0;
   std::uint32_t length = 0;
 };
+#endif
 
 }  // namespace
 
@@ -229,6 +231,10 @@ void GlProgramCache::Open(const std::filesystem::path& dir) {
   std::string driver;
   for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) (driver += GlString(name)) += '\n';
   driver_ = Fnv1a(driver);
+#else
+  (void)dir;
+  driver_ = 0;
+  warned_ = false;
 #endif
 }
 
