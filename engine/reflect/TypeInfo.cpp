@@ -3,7 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <regex>
+#include <string_view>
 
 #include "engine/object/Object.h"
 #include "engine/platform/Log.h"
@@ -110,13 +110,33 @@ EnumInfo& TypeRegistry::AddEnum(std::type_index type, std::string name) {
 std::string ReflectedNameOf(const std::type_info& type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string full = status == 0 && demangled ? demangled : type.name();
+  const std::string full = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
-  static const std::regex qualifier("[A-Za-z_][A-Za-z0-9_]*::");
-  std::string simple = std::regex_replace(full, qualifier, "");
-  // "(anonymous namespace)::" leaves "(anonymous namespace)" behind.
-  static const std::regex anon("\\(anonymous namespace\\)::?");
-  return std::regex_replace(simple, anon, "");
+  // Every qualifier ("name::") goes, also inside template arguments, and so does
+  // "(anonymous namespace)::". By hand: two regexes here were 4% of a game's start.
+  auto identifier = [](char c, bool first) {
+    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (!first && c >= '0' && c <= '9');
+  };
+  static constexpr std::string_view kAnonymous = "(anonymous namespace)";
+  std::string simple;
+  simple.reserve(full.size());
+  for (size_t i = 0; i < full.size();) {
+    if (full.compare(i, kAnonymous.size(), kAnonymous) == 0) {
+      i += kAnonymous.size();
+      if (i < full.size() && full[i] == ':') ++i;
+      if (i < full.size() && full[i] == ':') ++i;
+      continue;
+    }
+    if (!identifier(full[i], true)) {
+      simple += full[i++];
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < full.size() && identifier(full[end], false)) ++end;
+    if (full.compare(end, 2, "::") != 0) simple.append(full, i, end - i);
+    i = full.compare(end, 2, "::") == 0 ? end + 2 : end;
+  }
+  return simple;
 }
 
 }  // namespace engine
