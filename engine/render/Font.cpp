@@ -21,6 +21,7 @@ struct FontFace::Info {
   stbtt_fontinfo font{};
   float emScale = 0;  // font units to ems
   float ascent = 0, descent = 0, lineGap = 0;  // ems
+  GlyphOutlines outlines;
 };
 
 FontFace::~FontFace() = default;
@@ -46,6 +47,8 @@ std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes,
     return nullptr;
   }
   Info& info = *face->info_;
+  info.outlines = {static_cast<size_t>(info.font.loca), static_cast<size_t>(info.font.glyf),
+                   info.font.indexToLocFormat != 0, static_cast<uint32_t>(info.font.numGlyphs)};
   info.emScale = stbtt_ScaleForMappingEmToPixels(&info.font, 1.0f);
   int a = 0, d = 0, g = 0;
   stbtt_GetFontVMetrics(&info.font, &a, &d, &g);
@@ -53,6 +56,10 @@ std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes,
   info.descent = static_cast<float>(d) * info.emScale;
   info.lineGap = static_cast<float>(g) * info.emScale;
   return face;
+}
+
+std::string FontFace::CheckOutline(int glyph) const {
+  return glyph < 0 ? std::string() : CheckGlyphOutline(bytes_, info_->outlines, static_cast<uint32_t>(glyph));
 }
 
 int FontFace::GlyphIndex(uint32_t codepoint) const {
@@ -169,6 +176,7 @@ struct Font::Impl {
   uint64_t evictions = 0;
   uint64_t uploads = 0;
   std::unordered_set<uint32_t> warned;
+  std::unordered_set<uint64_t> unreadable;  // (face, glyph) said once
   bool warnedFull = false;
 
   // Scratch, reused between calls so steady-state layout does not allocate.
@@ -377,12 +385,22 @@ struct Font::Impl {
     c.xoff = static_cast<float>(x0);
     c.yoff = static_cast<float>(y0);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
+    if (w > 0 && h > 0 && Readable(r)) {
       c.width = static_cast<float>(w);
       c.height = static_cast<float>(h);
       if (backend && !Rasterise(info, r.glyph, scale, w, h, key, c)) return nullptr;
     }
     return &glyphs.emplace(key, c).first->second;
+  }
+
+  // stb reads an outline unchecked when it draws it: one that reads outside the font
+  // is not drawn (its box stays empty), and said once per glyph.
+  bool Readable(const Resolved& r) {
+    const std::string why = faces[r.face]->CheckOutline(r.glyph);
+    if (why.empty()) return true;
+    if (unreadable.insert((uint64_t{r.face} << 32) | static_cast<uint32_t>(r.glyph)).second)
+      Log::Error(fmt::format("Font '{}': glyph {} is not drawn: {}", faces[r.face]->Name(), r.glyph, why));
+    return false;
   }
 
   bool Rasterise(const FontFace::Info& info, int glyph, float scale, int w, int h, uint64_t key, Cached& c) {
