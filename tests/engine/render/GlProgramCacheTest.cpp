@@ -156,14 +156,14 @@ struct DamageCase {
 TEST_F(GlProgramCacheTest, AFileThatDoesNotFitIsCompiledAgainAndRewritten) {
   const DamageCase cases[] = {
       {"empty", [](std::vector<char>& f) { f.clear(); }},
-      {"cut short in the header", [](std::vector<char>& f) { f.resize(20); }},
-      {"cut short in the binary", [](std::vector<char>& f) { f.resize(f.size() - 16); }},
+      {"cut short in the header", [](std::vector<char>& f) { f.erase(f.begin() + 20, f.end()); }},
+      {"cut short in the binary", [](std::vector<char>& f) { f.erase(f.end() - 16, f.end()); }},
       {"a damaged binary", [](std::vector<char>& f) { f[kHeader + (f.size() - kHeader) / 2] ^= 0x5a; }},
       {"another driver's", [](std::vector<char>& f) { f[8] ^= 1; }},
       {"older sources'", [](std::vector<char>& f) { f[16] ^= 1; }},
       {"refused by the driver", [](std::vector<char>& f) {
          // Stamps and checksum fit; the binary is not one the driver made.
-         std::fill(f.begin() + kHeader, f.end(), '\0');
+         for (size_t i = kHeader; i < f.size(); ++i) f[i] = '\0';
          const uint64_t sum = Fnv1a(f.data() + kHeader, f.size() - kHeader);
          std::memcpy(f.data() + 24, &sum, sizeof sum);
        }},
