@@ -59,8 +59,8 @@ struct SpriteProgram {
 };
 
 // Linked programs kept between runs as the driver's own binaries (glProgramBinary):
-// a program from the cache skips the GLSL compiler, whose first use costs a software
-// driver ~25 ms and several MiB that it keeps for the run. One file per variant,
+// a program from the cache skips the GLSL compiler, whose first use cost llvmpipe 8 to
+// 25 ms and ~6 MiB that it keeps for the run. One file per variant,
 // "<name>.bin" in the cache's folder (the run's data directory holds it), stamped with
 // the driver (vendor, renderer and version strings) and the program's source; a file
 // that does not match, is cut short or damaged, or that the driver refuses, counts as

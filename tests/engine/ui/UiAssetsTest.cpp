@@ -166,6 +166,7 @@ TEST(ShippedUiAssets, EverySpriteAndFontLoads) {
     Sprite* s = db.Load<Sprite>(path);
     ASSERT_NE(s, nullptr) << path;
     EXPECT_LE(s->Width() * s->Height(), 256 * 256) << path << " is meant to stay small";
+    EXPECT_EQ(s->Pixels().width, s->Width()) << path << " decodes (the loader reads only its header)";
   }
   EXPECT_GE(sprites, 14);
   EXPECT_EQ(db.Load<Sprite>("sprites/button")->border, glm::vec4(36, 36, 36, 40));
