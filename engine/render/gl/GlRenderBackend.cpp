@@ -199,8 +199,9 @@ struct GlRenderBackend::Impl {
     if (t.white.empty()) return false;
     auto span = [](float a, float b, int size, int& lo, int& hi) {
       const float s = static_cast<float>(size);
+      // Pixel centres lie inside the rect: the filter's taps stay within these.
       lo = static_cast<int>(std::floor(std::min(a, b) * s - 0.5f));
-      hi = static_cast<int>(std::floor(std::max(a, b) * s - 0.5f)) + 1;
+      hi = static_cast<int>(std::ceil(std::max(a, b) * s - 0.5f));
       return std::isfinite(a) && std::isfinite(b);
     };
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
