@@ -141,7 +141,8 @@ int GlSpriteBatch::Draw(const GlTarget& target, GLuint plainProgram, GLuint text
   for (Run& run : runs_) {
     run.first = ordered_.size() / 4;
     for (uint32_t q = run.head;; q = next_[q]) {
-      ordered_.insert(ordered_.end(), vertices_.begin() + q * 4, vertices_.begin() + q * 4 + 4);
+      const SpriteVertex* corners = &vertices_[size_t{q} * 4];
+      ordered_.insert(ordered_.end(), corners, corners + 4);
       if (q == run.tail) break;
     }
   }
