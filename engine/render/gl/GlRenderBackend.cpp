@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/HandlePool.h"
+#include "engine/render/Image.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMeshBatch.h"
 #include "engine/render/gl/GlShaders.h"
@@ -72,6 +74,10 @@ struct GlRenderBackend::Impl {
   GlSpriteBatch spriteBatch;
   std::vector<uint64_t> reported;
   bool reportedGlError = false;
+  // DrawUi's scratch, kept from call to call.
+  std::vector<GLuint> uiTextures;
+  std::vector<std::pair<size_t, glm::vec4>> uiOccluders;  // quad index, box
+  std::vector<glm::vec4> uiPieces;
 
   // ---- Resources
 
@@ -221,6 +227,40 @@ struct GlRenderBackend::Impl {
       }
     }
     return true;
+  }
+
+  // An opaque plain quad upright and unclipped hides whatever earlier quads drew under
+  // it, whatever the blend; only large ones are worth cutting the others around.
+  static constexpr float kOccluderPixels = GlSpriteBatch::kLargePlainPixels;
+  static constexpr GLuint kMissingTexture = ~GLuint{0};  // no GL name is this
+
+  static bool HidesWhatIsUnder(const UiQuad& q, GLuint texture) {
+    return texture == 0 && q.rotation == 0 && !q.clip && q.rect.width > 0 && q.rect.height > 0 &&
+           q.rect.width * q.rect.height >= kOccluderPixels && ToBytes(q.color).a == 255;
+  }
+
+  // `box` (min x, min y, max x, max y) less the parts the occluders after quad `index`
+  // hide, as boxes into uiPieces. Pieces meet the occluders' edges exactly, so each
+  // pixel centre is still drawn once (by a piece) or hidden (by an occluder).
+  void VisiblePieces(size_t index, glm::vec4 box) {
+    constexpr size_t kMaxPieces = 16;  // past that, the rest is drawn whole
+    uiPieces.assign(1, box);
+    for (const auto& [at, o] : uiOccluders) {
+      if (at <= index) continue;
+      for (size_t p = 0; p < uiPieces.size() && uiPieces.size() < kMaxPieces;) {
+        const glm::vec4 b = uiPieces[p];
+        if (!(b.x < o.z && o.x < b.z && b.y < o.w && o.y < b.w)) {
+          ++p;
+          continue;
+        }
+        uiPieces.erase(uiPieces.begin() + static_cast<std::ptrdiff_t>(p));
+        const float top = std::max(b.y, o.y), bottom = std::min(b.w, o.w);
+        if (o.y > b.y) uiPieces.push_back({b.x, b.y, b.z, o.y});
+        if (o.w < b.w) uiPieces.push_back({b.x, o.w, b.z, b.w});
+        if (o.x > b.x) uiPieces.push_back({b.x, top, o.x, bottom});
+        if (o.z < b.z) uiPieces.push_back({o.z, top, b.z, bottom});
+      }
+    }
   }
 
   // The sprite program's variants a batch's runs need, their uniforms set; the plain
@@ -600,9 +640,42 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   glDisable(GL_CULL_FACE);
   Impl::SetBlending(true);
 
+  // The texture each quad draws with, and the quads that hide what is under them.
+  m.uiTextures.clear();
+  m.uiOccluders.clear();
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const UiQuad& q = quads[i];
+    const GLuint* texture = m.SpriteTexture(q.texture);
+    GLuint name = texture ? *texture : Impl::kMissingTexture;
+    if (texture && name && std::abs(q.rect.width * q.rect.height) >= GlSpriteBatch::kLargePlainPixels)
+      if (const Impl::Texture* t = m.textures.Get(q.texture.id); t && Impl::SamplesOnlyWhite(*t, q.uv)) name = 0;
+    m.uiTextures.push_back(name);
+    if (Impl::HidesWhatIsUnder(q, name))
+      m.uiOccluders.push_back({i, {q.rect.x, q.rect.y, q.rect.Right(), q.rect.Bottom()}});
+  }
+
   m.spriteBatch.Begin(quads.size(), true);
-  for (const UiQuad& q : quads) {
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const UiQuad& q = quads[i];
+    const GLuint name = m.uiTextures[i];
+    if (name == Impl::kMissingTexture) continue;
     const PixelRect& r = q.rect;
+    const float pixels = std::abs(r.width * r.height);
+    // A large plain quad is drawn around what later opaque ones cover: a dimmed
+    // backdrop under a window is blended only where the window leaves it showing.
+    if (name == 0 && q.rotation == 0 && r.width > 0 && r.height > 0 && pixels >= GlSpriteBatch::kLargePlainPixels &&
+        !m.uiOccluders.empty() && m.uiOccluders.back().first > i) {
+      m.VisiblePieces(i, {r.x, r.y, r.Right(), r.Bottom()});
+      float shown = 0;
+      for (const glm::vec4& b : m.uiPieces) {
+        const glm::vec3 corners[4] = {{b.x, b.y, 0}, {b.x, b.w, 0}, {b.z, b.w, 0}, {b.z, b.y, 0}};
+        const float area = (b.z - b.x) * (b.w - b.y);
+        m.spriteBatch.Append(corners, q.uv, q.color, 0, q.clip, area);
+        shown += area;
+      }
+      m.stats.uiPixelsHidden += pixels - shown;
+      continue;
+    }
     glm::vec3 corners[4] = {{r.x, r.y, 0}, {r.x, r.Bottom(), 0}, {r.Right(), r.Bottom(), 0}, {r.Right(), r.y, 0}};
     if (q.rotation != 0) {
       // Clockwise on screen: y grows downwards, so the usual rotation turns that way.
@@ -613,12 +686,6 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
         p = {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c, 0};
       }
     }
-    const GLuint* texture = m.SpriteTexture(q.texture);
-    if (!texture) continue;
-    const float pixels = std::abs(r.width * r.height);
-    GLuint name = *texture;
-    if (name && pixels >= GlSpriteBatch::kLargePlainPixels)
-      if (const Impl::Texture* t = m.textures.Get(q.texture.id); t && Impl::SamplesOnlyWhite(*t, q.uv)) name = 0;
     m.spriteBatch.Append(corners, q.uv, q.color, name, q.clip, pixels);
   }
   if (m.spriteBatch.Empty()) {

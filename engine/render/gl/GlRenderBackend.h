@@ -27,6 +27,7 @@ struct GlFrameStats {
   int meshesDrawn = 0; // mesh instances inside the view
   int meshesCulled = 0;// mesh instances skipped as out of view
   int meshesCoarser = 0;// of meshesDrawn, those drawn with a coarser stand-in (DrawItem::coarser)
+  float uiPixelsHidden = 0;  // of UI quads, the area left undrawn under later opaque ones
 };
 
 class GlRenderBackend final : public RenderBackend {

@@ -212,6 +212,42 @@ TEST_F(GlRenderBackendTest, LargeQuadsSamplingOnlyWhiteDrawPlainAndAlike) {
   ExpectPixel(image, 24, 16, {255, 0, 0, 255});
 }
 
+TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
+  const uint8_t pattern[] = {200, 30, 30, 255, 30, 200, 30, 128, 30, 30, 200, 255, 200, 200, 30, 60};
+  TextureHandle texture = backend_->CreateTexture(2, 2, pattern);
+  const Color dim{0.05f, 0.1f, 0.2f, 0.85f}, panel{0.9f, 0.8f, 0.7f, 1}, card{0.3f, 0.6f, 0.3f, 1};
+  UiQuad rotated = Quad({16, 8, 32, 32}, {}, panel);
+  rotated.rotation = 0.5f;
+  UiQuad clipped = Quad({0, 0, 64, 48}, {}, panel);
+  clipped.clip = PixelRect{0, 0, 10, 10};
+  struct Case {
+    const char* name;
+    std::vector<UiQuad> quads;
+    float hidden;  // pixels left undrawn
+  };
+  const Case cases[] = {
+      // A dimmed backdrop, a window over it, a card in the window, a label on the card:
+      // the backdrop is cut around the window, the window around the card.
+      {"window over a backdrop",
+       {Quad({0, 0, 64, 48}, {}, dim), Quad({4, 2, 56, 44}, {}, panel), Quad({10, 8, 30, 20}, texture),
+        Quad({8, 6, 40, 30}, {}, card), Quad({14, 12, 8, 8}, texture)},
+       56 * 44 + 40 * 30},
+      {"an opaque quad sticking out over two edges", {Quad({0, 0, 40, 30}, {}, dim), Quad({20, 10, 44, 38}, {}, panel)},
+       20 * 20},
+      {"only later quads hide", {Quad({6, 4, 52, 40}, {}, panel), Quad({0, 0, 64, 48}, {}, dim)}, 0},
+      {"translucent, rotated and clipped quads hide nothing",
+       {Quad({0, 0, 64, 48}, {}, dim), Quad({6, 4, 52, 40}, {}, {1, 1, 1, 0.9f}), rotated, clipped}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int drawCalls = 0;
+    Image together = DrawnTogether(*backend_, c.quads, drawCalls);
+    EXPECT_FLOAT_EQ(backend_->FrameStats().uiPixelsHidden, c.hidden);
+    Image alone = DrawnOneByOne(*backend_, c.quads);
+    EXPECT_TRUE(together.pixels == alone.pixels) << "cut around what hides it, a quad draws other pixels";
+  }
+}
+
 TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
   // Top row red, bottom row green.
   const uint8_t pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
