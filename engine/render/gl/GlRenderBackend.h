@@ -12,7 +12,9 @@
 // Meshes: Lambert diffuse from one directional light plus ambient, optional texture with
 // a uv transform, fog (linear or exponential) by eye depth. Blended meshes (alpha below
 // 1 or marked transparent) draw after opaque ones, back to front, then billboards.
-// UI: textured or plain quads, alpha blended, in list order, batched by texture and clip.
+// UI: textured or plain quads, alpha blended, batched by texture and clip, in list order
+// where they overlap (GlSpriteBatch); large plain quads skip the fetch and are drawn only
+// where later opaque ones leave them showing, the same pixels either way.
 #include <memory>
 
 #include "engine/render/RenderBackend.h"
