@@ -69,8 +69,9 @@ void GlSpriteBatch::Begin(size_t quads, bool flat) {
 namespace {
 
 // Boxes that only touch share no pixel: GL gives a pixel on a shared edge to one side.
+// Written so that a box with a NaN in it overlaps everything: such a quad keeps order.
 bool BoxesOverlap(const glm::vec4& a, const glm::vec4& b) {
-  return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+  return !(a.z <= b.x || b.z <= a.x || a.w <= b.y || b.w <= a.y);
 }
 
 }  // namespace
