@@ -76,10 +76,11 @@ bool BoxesOverlap(const glm::vec4& a, const glm::vec4& b) {
 
 }  // namespace
 
-bool GlSpriteBatch::Overlaps(const Run& run, const glm::vec4& box) const {
+bool GlSpriteBatch::Overlaps(const Run& run, const glm::vec4& box, int& budget) const {
   if (!BoxesOverlap(run.box, box)) return false;
   for (uint32_t q = run.head;; q = next_[q]) {
-    if (BoxesOverlap(boxes_[q], box)) return true;
+    // Out of budget counts as overlapping: the quad keeps its place, as without merging.
+    if (--budget < 0 || BoxesOverlap(boxes_[q], box)) return true;
     if (q == run.tail) return false;
   }
 }
@@ -112,6 +113,7 @@ void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color
   // Back through the runs while the quad overlaps none of their quads: it may be drawn
   // before them.
   const size_t look = flat_ ? std::min(runs_.size(), kLookBack) : std::min<size_t>(runs_.size(), 1);
+  int budget = kOverlapTests;
   for (size_t back = 1; back <= look; ++back) {
     Run& run = runs_[runs_.size() - back];
     if (fits(run)) {
@@ -124,7 +126,7 @@ void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color
       ++run.count;
       return;
     }
-    if (Overlaps(run, box)) break;
+    if (Overlaps(run, box, budget)) break;
   }
   runs_.push_back({0, 1, texture, largePlain, clip.has_value(), clip.value_or(PixelRect{}), quad, quad, box});
 }

@@ -71,11 +71,13 @@ class GlSpriteBatch {
   int Draw(const GlTarget& target, GLuint plainProgram, GLuint texturedProgram);
 
  private:
-  // How many runs back a quad may look for one to join.
+  // How many runs back a quad may look for one to join, and how many of their quads'
+  // boxes it may test on the way: a long text under many small runs stays linear.
   static constexpr size_t kLookBack = 16;
+  static constexpr int kOverlapTests = 64;
 
   void EnsureCapacity(size_t quads);
-  bool Overlaps(const Run& run, const glm::vec4& box) const;
+  bool Overlaps(const Run& run, const glm::vec4& box, int& budget) const;
 
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
   size_t quadCapacity_ = 0;
