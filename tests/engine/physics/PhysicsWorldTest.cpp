@@ -217,6 +217,7 @@ struct ForceCase {
   float drag;
   glm::vec3 expected;  // velocity after one step, mass 2
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceModeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -258,6 +259,7 @@ struct ExplosionCase {
   ForceMode mode;
   glm::vec3 expected;  // velocity after one step; force 10 at the origin, mass 1
 };
+void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExplosionTest : public PhysicsWorldTest, public ::testing::WithParamInterface<ExplosionCase> {};
 
@@ -507,6 +509,7 @@ struct PairCase {
   bool otherIsTrigger;
   bool expectEnter;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerPairTest : public TriggerTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -685,6 +688,7 @@ struct ShapeCase {
   float rayX;                 // a ray straight down at this x
   std::optional<float> top;   // where it meets the shape
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<ShapeCase> {};
 
