@@ -808,5 +808,44 @@ TEST_F(PhysicsWorldTest, BadValuesAreReportedByNameAndReplacedBySafeOnes) {
   EXPECT_EQ(world.GetDrag(body), 0.0f);
 }
 
+TEST_F(PhysicsWorldTest, NonFiniteValuesAreReportedByNameAndChangeNothing) {
+  Log log;
+  Log::SetCurrent(&log);
+  const float nan = std::nanf("");
+  const glm::vec3 bad{0, nan, 0};
+  ColliderDesc desc;
+  desc.name = "Level/Coin";
+  desc.shape = SphereShape{{0, 0, 0}, 0.5f};
+  desc.pose.position = bad;
+  const ColliderId coin = world.CreateCollider(desc);
+  BodyDesc ball = Weightless();
+  ball.name = "Level/Ball";
+  ball.pose.position = bad;
+  const BodyId body = world.CreateBody(ball);
+  world.SetVelocity(body, {1, 0, 0});
+  world.SetBodyPose(body, Pose{bad, {1, 0, 0, 0}});
+  world.SetColliderPose(coin, Pose{bad, {1, 0, 0, 0}});
+  world.SetVelocity(body, bad);
+  world.SetAngularVelocity(body, bad);
+  world.AddForce(body, bad);
+  world.Step(kDt);
+  Log::SetCurrent(nullptr);
+
+  const MemoryLogSink& m = log.Memory();
+  for (const char* message :
+       {"collider 'Level/Coin': position is not finite; using the origin",
+        "body 'Level/Ball': position is not finite; using the origin",
+        "body 'Level/Ball': position is not finite; pose not changed",
+        "collider 'Level/Coin': position is not finite; pose not changed",
+        "body 'Level/Ball': velocity is not finite; not changed",
+        "body 'Level/Ball': angular velocity is not finite; not changed",
+        "body 'Level/Ball': force is not finite; ignored"})
+    EXPECT_TRUE(m.Contains(LogLevel::Error, message)) << message;
+  EXPECT_EQ(world.GetColliderPose(coin).position, glm::vec3(0.0f));
+  EXPECT_NEAR(Position(body).x, kDt, 1e-4f) << "the last good velocity, one step";
+  EXPECT_EQ(world.GetVelocity(body), glm::vec3(1, 0, 0));
+  EXPECT_EQ(world.GetAngularVelocity(body), glm::vec3(0.0f));
+}
+
 }  // namespace
 }  // namespace engine::physics
