@@ -211,6 +211,29 @@ void BM_TextScreenAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_TextScreenAgain)->Unit(benchmark::kMicrosecond);
 
+// Opening a shipped font: the checks that a font from outside passes before stb reads
+// it (every table, every glyph's outline) and stb's own set-up. The CJK fallback, 4 MB
+// and about 50000 glyphs, is opened the first time a text needs it.
+// Goal: the fallback opens in under 2 ms of checking.
+void BM_FontFaceOpen(benchmark::State& state) {
+  const char* const files[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "HangulFallback.ttf",
+                               "DroidSansFallbackFull.ttf"};
+  const char* file = files[state.range(0)];
+  std::ifstream in(std::string(PALVO_ASSETS_DIR "/fonts/") + file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<uint8_t> copy = bytes;
+    state.ResumeTiming();
+    auto face = FontFace::FromMemory(std::move(copy), file, error);
+    if (!face) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(face.get());
+  }
+  state.SetLabel(file);
+}
+BENCHMARK(BM_FontFaceOpen)->ArgName("font")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -75,6 +75,10 @@ class FontFace {
   int GlyphIndex(uint32_t codepoint) const;
   /// The size of the file in memory (its one copy).
   size_t ByteSize() const { return bytes_.size(); }
+  /// Empty when the glyph's outline reads inside the font, else what is wrong with it
+  /// (CheckGlyphOutline). Fonts check each glyph when they first draw it: a glyph that
+  /// fails is not drawn, and said so once.
+  std::string CheckOutline(int glyph) const;
 
  private:
   friend class Font;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the font seed of the fuzz corpus: the smallest TrueType file the engine
 accepts (a space, a '?' made of one square, and .notdef), so the fuzzer starts from a
-font that opens instead of from the 700 KB shipped one.  Usage: make_tiny_font.py OUT"""
+font that opens instead of from the 700 KB shipped one.  Usage: make_tiny_font.py OUT
+With --composite the '?' is a composite glyph, the square drawn twice (the second
+moved), so the fuzzer starts from component records too: tiny_composite.ttf."""
 import struct
 import sys
 
@@ -22,6 +24,13 @@ def glyph_square():
     return g + b'\0' * (len(g) % 2)
 
 
+def glyph_composite(part):
+    # Two components, both the glyph `part`, offsets in bytes (flag 2), the first with
+    # "more components" (0x20).
+    head = struct.pack('>hhhhh', -1, 100, 0, 520, 620)
+    return head + struct.pack('>HHbb', 0x22, part, 0, 0) + struct.pack('>HHbb', 0x02, part, 20, 20)
+
+
 def cmap_table():
     # Format 4, segments for ' ', '?' and the closing 0xFFFF.
     starts = [0x20, 0x3F, 0xFFFF]
@@ -37,8 +46,8 @@ def cmap_table():
     return struct.pack('>HHHHI', 0, 1, 3, 1, 12) + sub
 
 
-def main(out):
-    glyphs = [b'', b'', glyph_square()]
+def main(out, composite=False):
+    glyphs = [b'', b'', glyph_composite(3), glyph_square()] if composite else [b'', b'', glyph_square()]
     glyf = b''.join(glyphs)
     offsets = [0]
     for g in glyphs:
@@ -68,4 +77,7 @@ def main(out):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    if len(sys.argv) == 3 and sys.argv[1] == '--composite':
+        main(sys.argv[2], composite=True)
+    else:
+        main(sys.argv[1])

@@ -40,6 +40,18 @@ TEST(InstallTest, InstalledGamePlaysFromItsPrefix) {
   EXPECT_NE(desktop.find("\nIcon=palvo\n"), std::string::npos);
   EXPECT_EQ(Read(prefix / "share/icons/hicolor/256x256/apps/palvo.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 
+  // README's goal for what a player installs: under 15 MB, counted in files' bytes. Only
+  // a release build is what a player gets (a sanitizer build's program alone is larger).
+  if (std::string(PALVO_BUILD_TYPE) == "Release") {
+    uintmax_t bytes = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(prefix))
+      if (e.is_regular_file()) bytes += e.file_size();
+    EXPECT_LT(bytes, 15'000'000u) << "the installed game grew past README's 15 MB: " << bytes << " bytes";
+  }
+  // The installed JSON is compact (the checked-in files keep their comments and layout).
+  const std::string scene = Read(prefix / "share/palvo/assets/scenes/main_scene.json");
+  EXPECT_EQ(scene.find('\n'), std::string::npos) << "main_scene.json is installed as it is written";
+
   // Run from somewhere else, so nothing is found by the working directory.
   const std::string run = "cd " + root.string() + " && " + bin.string();
   Outcome check = Shell(run + " --validate-assets 2>/dev/null | tail -1");

@@ -363,6 +363,161 @@ TEST_F(FontTest, FontsWithCffOutlinesAreRefused) {
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "cff.ttf': not a TrueType font: its outlines are CFF"));
 }
 
+// The fuzz seed (3 glyphs: two empty, then '?', a square of 4 points) with its outlines
+// replaced: `glyphs` in order, in a long-offset 'loca', with a metric each. Its character
+// map sends '?' to glyph 2.
+std::vector<uint8_t> TinyWithGlyphs(const std::vector<std::vector<uint8_t>>& glyphs) {
+  std::ifstream in(PALVO_SOURCE_DIR "/fuzz/corpus/font/tiny.ttf", std::ios::binary);
+  const std::vector<uint8_t> tiny((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto be16 = [](std::vector<uint8_t>& d, size_t at, size_t v) {
+    d[at] = static_cast<uint8_t>(v >> 8);
+    d[at + 1] = static_cast<uint8_t>(v);
+  };
+  const auto be32 = [&](std::vector<uint8_t>& d, size_t at, size_t v) {
+    be16(d, at, v >> 16);
+    be16(d, at + 2, v & 0xFFFF);
+  };
+  std::vector<uint8_t> glyf, loca(4 * (glyphs.size() + 1)), hmtx(4 * glyphs.size());
+  for (size_t g = 0; g < glyphs.size(); ++g) {
+    be32(loca, 4 * g, glyf.size());
+    glyf.insert(glyf.end(), glyphs[g].begin(), glyphs[g].end());
+    if (glyf.size() % 2) glyf.push_back(0);
+    be16(hmtx, 4 * g, 500);
+  }
+  be32(loca, 4 * glyphs.size(), glyf.size());
+  const size_t count = static_cast<size_t>((tiny[4] << 8) | tiny[5]);
+  std::vector<uint8_t> out(tiny.begin(), tiny.begin() + static_cast<std::ptrdiff_t>(12 + 16 * count));
+  for (size_t i = 0; i < count; ++i) {
+    const size_t rec = 12 + 16 * i;
+    const std::string tag(reinterpret_cast<const char*>(&tiny[rec]), 4);
+    const size_t at = (size_t{tiny[rec + 8]} << 24) | (size_t{tiny[rec + 9]} << 16) | (size_t{tiny[rec + 10]} << 8) |
+                      tiny[rec + 11];
+    const size_t length = (size_t{tiny[rec + 14]} << 8) | tiny[rec + 15];
+    std::vector<uint8_t> table(tiny.begin() + static_cast<std::ptrdiff_t>(at),
+                               tiny.begin() + static_cast<std::ptrdiff_t>(at + length));
+    if (tag == "glyf") table = glyf;
+    if (tag == "loca") table = loca;
+    if (tag == "hmtx") table = hmtx;
+    if (tag == "head") be16(table, 50, 1);                // long offsets
+    if (tag == "hhea") be16(table, 34, glyphs.size());    // numberOfHMetrics
+    if (tag == "maxp") be16(table, 4, glyphs.size());     // numGlyphs
+    be32(out, rec + 8, out.size());
+    be32(out, rec + 12, table.size());
+    out.insert(out.end(), table.begin(), table.end());
+    while (out.size() % 4) out.push_back(0);
+  }
+  return out;
+}
+
+// tiny.ttf's '?': one contour of four points on the curve, x and y two bytes each.
+const std::vector<uint8_t> kSquare = {0x00, 0x01, 0x00, 0x64, 0x00, 0x00, 0x01, 0xf4, 0x02, 0x58, 0x00, 0x03,
+                                      0x00, 0x00, 0x01, 0x01, 0x01, 0x01, 0x00, 0x64, 0x01, 0x90, 0x00, 0x00,
+                                      0xfe, 0x70, 0x00, 0x00, 0x00, 0x00, 0x02, 0x58, 0x00, 0x00};
+
+// A composite glyph's header and one record per component: its flags (always with
+// "offsets are x and y", in bytes) and glyph, the last without "more components".
+std::vector<uint8_t> CompositeGlyph(const std::vector<uint16_t>& parts, uint16_t flags = 0x0002) {
+  std::vector<uint8_t> g = {0xFF, 0xFF, 0, 0, 0, 0, 0, 100, 0, 100};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const uint16_t f = static_cast<uint16_t>(flags | (i + 1 < parts.size() ? 0x20 : 0));
+    g.insert(g.end(), {static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f), static_cast<uint8_t>(parts[i] >> 8),
+                       static_cast<uint8_t>(parts[i]), 0, 0});
+  }
+  return g;
+}
+
+TEST_F(FontTest, GlyphsWhoseOutlinesReadOutsideTheirRangeAreNotDrawn) {
+  // Each case changes glyph 2 ('?'); stb read every one of them without a check: past the
+  // glyph or the file, past its own point array, into endless recursion, or it asserted.
+  const auto square = [](std::initializer_list<std::pair<size_t, uint8_t>> patch) {
+    std::vector<uint8_t> g = kSquare;
+    for (auto [at, value] : patch) g[at] = value;
+    return g;
+  };
+  std::vector<uint8_t> flagAtTheEnd = square({{13, 19}});  // the instructions end one byte before the glyph
+  flagAtTheEnd.back() = 0x09;                              // and its last byte is a flag that repeats
+  const struct {
+    std::vector<std::vector<uint8_t>> glyphs;  // glyph 2 and any after it
+    const char* why;
+  } cases[] = {
+      {{square({{11, 0xFF}})}, "glyph 2: the flags of its 256 points run past its outline"},
+      {{square({{12, 0x01}, {13, 0x00}})}, "glyph 2: its 256 bytes of instructions run past its outline"},
+      {{flagAtTheEnd}, "glyph 2: the flags of its 4 points run past its outline"},
+      {{square({{13, 1}})}, "glyph 2: the coordinates of its 4 points run past its outline"},
+      {{square({{1, 2}})}, "glyph 2: contour 1 ends at point 0, not after the one before it"},
+      {{square({{1, 0x60}})}, "glyph 2: its 96 contour ends run past its outline"},
+      {{square({{11, 0}, {14, 0}})}, "glyph 2: its last contour is a single point off the curve"},
+      {{CompositeGlyph({1, 7})}, "glyph 2: a component is glyph 7, past the font's 3 glyphs"},
+      {{CompositeGlyph({2})}, "glyph 2: its components nest more than 16 deep"},
+      {{CompositeGlyph({1}, 0x0000)}, "glyph 2: a component is placed by matching points, which is not read"},
+      {{[] {
+         std::vector<uint8_t> g = CompositeGlyph({1, 1});
+         g.erase(g.end() - 4, g.end());  // the last record cut short
+         return g;
+       }()},
+       "glyph 2: its components run past its outline"},
+      // Eight glyphs deep, each made of the next eight times over: millions of points, or
+      // of component records when the last glyph is empty.
+      {{CompositeGlyph({3, 3, 3, 3, 3, 3, 3, 3}), CompositeGlyph({4, 4, 4, 4, 4, 4, 4, 4}), CompositeGlyph({5, 5, 5, 5, 5, 5, 5, 5}),
+        CompositeGlyph({6, 6, 6, 6, 6, 6, 6, 6}), CompositeGlyph({7, 7, 7, 7, 7, 7, 7, 7}), CompositeGlyph({8, 8, 8, 8, 8, 8, 8, 8}),
+        kSquare},
+       "its outline adds up to more than 65535 points"},
+      {{CompositeGlyph({3, 3, 3, 3, 3, 3, 3, 3}), CompositeGlyph({4, 4, 4, 4, 4, 4, 4, 4}), CompositeGlyph({5, 5, 5, 5, 5, 5, 5, 5}),
+        CompositeGlyph({6, 6, 6, 6, 6, 6, 6, 6}), CompositeGlyph({7, 7, 7, 7, 7, 7, 7, 7}), CompositeGlyph({8, 8, 8, 8, 8, 8, 8, 8}),
+        CompositeGlyph({1, 1, 1, 1, 1, 1, 1, 1})},
+       "its outline names more than 65535 components in all"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::vector<uint8_t>> glyphs = {{}, {}};
+    glyphs.insert(glyphs.end(), c.glyphs.begin(), c.glyphs.end());
+    auto font = Font::FromMemory(TinyWithGlyphs(glyphs), "outline.ttf", &backend_);
+    ASSERT_TRUE(font) << "the font opens: its glyphs are checked when they are drawn";
+    log_.Memory().Clear();
+    font->Layout("?", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+    font->Layout("??", 60, {0, 0, 300, 100}, TextAnchor::UpperLeft, false);
+    EXPECT_EQ(font->Stats().rasterised, 0u);
+    EXPECT_TRUE(log_.Memory().Contains(
+        LogLevel::Error, std::string("Font 'outline.ttf': glyph 2 is not drawn: table 'glyf': ") + c.why));
+    EXPECT_EQ(log_.Memory().Count(), 1u) << "said once, however often and large it is asked for";
+  }
+  // The font as it was, and a composite made of it, are drawn.
+  for (const auto& glyphs : {std::vector<std::vector<uint8_t>>{{}, {}, kSquare},
+                             std::vector<std::vector<uint8_t>>{{}, {}, CompositeGlyph({3, 3}), kSquare}}) {
+    auto font = Font::FromMemory(TinyWithGlyphs(glyphs), "outline.ttf", &backend_);
+    ASSERT_TRUE(font);
+    font->Layout("?", 24, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+    EXPECT_EQ(font->Stats().rasterised, 1u);
+  }
+}
+
+TEST_F(FontTest, EveryGlyphOfTheShippedFontsPassesTheOutlineCheck) {
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "HangulFallback.ttf", "DroidSansFallbackFull.ttf"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(std::string(PALVO_ASSETS_DIR "/fonts/") + file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t maxp = TableAt(bytes, "maxp");
+    const int glyphs = (bytes[maxp + 4] << 8) | bytes[maxp + 5];
+    std::string error;
+    const auto face = FontFace::FromMemory(std::move(bytes), file, error);
+    ASSERT_TRUE(face) << error;
+    int unreadable = 0;
+    for (int g = 0; g < glyphs; ++g)
+      if (std::string why = face->CheckOutline(g); !why.empty() && unreadable++ == 0) ADD_FAILURE() << why;
+    EXPECT_EQ(unreadable, 0);
+    EXPECT_GT(glyphs, 1000);
+  }
+}
+
+TEST_F(FontTest, FontsWithTwoTablesOfOneNameAreRefused) {
+  // stb reads the first of them; the checks would have seen only the last.
+  std::ifstream in(PALVO_SOURCE_DIR "/fuzz/corpus/font/tiny.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::copy_n("loca", 4, &bytes[12 + 16 * 1]);  // the second record, 'glyf'
+  EXPECT_FALSE(Font::FromMemory(bytes, "twice.ttf"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "twice.ttf': not a TrueType font: table 'loca' appears twice"));
+}
+
 }  // namespace
 }  // namespace engine
 
