@@ -50,8 +50,9 @@ TEST(ScreenshotTest, TheDemoSceneShowsItsButtonOverTheSky) {
   std::filesystem::remove_all(dir);
 }
 
-// A sanitizer build runs with the dynamic TLS interceptor off (see engine/render/gl/Window.cpp):
-// with it on, the leak checker's tracer crashed at the exit of a GL run now and then.
+// A sanitizer build runs with the dynamic TLS interceptor off (cmake/SanitizerDefaults.cpp):
+// with it on, the leak checker's tracer crashed at the exit of a GL run now and then
+// ("Tracer caught signal 11", exit 1), which failed the test above about once in 250 runs.
 TEST(ScreenshotTest, TheSanitizerBuildLeavesDynamicTlsAlone) {
 #if defined(__SANITIZE_ADDRESS__)
   const palvo_test::Outcome flags = palvo_test::Shell("ASAN_OPTIONS=help=1 " + std::string(PALVO_BINARY) + " --help 2>&1");

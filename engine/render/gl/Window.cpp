@@ -16,16 +16,6 @@ extern "C" __attribute__((weak, used, visibility("default"))) const char* __lsan
   return "leak:libdbus-1.so\n";
 }
 
-// Also read only by the sanitizers. Their __tls_get_addr interceptor (GCC up to 13,
-// LLVM up to 16) takes a dynamic TLS block that happens to start 16 bytes into a page
-// for an old glibc's header and reads a bogus range from before it; the leak checker's
-// tracer then dies scanning it at exit ("Tracer caught signal 11", exit 1). The GL
-// driver's libraries use dynamic TLS, so a GL run failed that way about once in a few
-// hundred, by where malloc put a block.
-extern "C" __attribute__((weak, used, visibility("default"))) const char* __asan_default_options() {
-  return "intercept_tls_get_addr=0";
-}
-
 namespace engine {
 namespace {
 
