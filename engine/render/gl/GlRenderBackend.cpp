@@ -695,7 +695,7 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
   glm::mat4 ortho = target->flipped ? glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f) : glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
   GLuint plain = 0, textured = 0;
-  // The textured plain variant is made at Create, so a batch always has a program.
+  // Sprite(0) is made at Create and stands in for the plain variant: never without a program.
   m.SpritePrograms(0, ortho, glm::mat4(1), nullptr, plain, textured);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_SCISSOR_TEST);
