@@ -534,7 +534,8 @@ float KernUnits(Font& font, const char* pair, float unitsPerEm) {
 TEST_F(FontTest, KerningTablesThatReadPastThemselvesLeaveTheFontUnkerned) {
   // The fuzz seeds with kerning (make_tiny_font.py --kern, --gpos: '??' is kerned by -100
   // units), one 16-bit field of the table changed; stb read past the table, and from
-  // most of them past the file, for every pair it kerned.
+  // most of them past the file, for the seed's own pairs of glyphs (shown by stb built
+  // with asan, each table alone in its allocation).
   struct Patch {
     size_t at;  // in the table
     uint16_t value;
@@ -545,7 +546,7 @@ TEST_F(FontTest, KerningTablesThatReadPastThemselvesLeaveTheFontUnkerned) {
     const char* why;
   } cases[] = {
       {"tiny_kern.ttf", {{10, 0xFFFF}}, "table 'kern': its 65535 pairs at byte 18: past the end of the table (36 bytes)"},
-      {"tiny_kern.ttf", {{10, 4}}, "table 'kern': its 4 pairs at byte 18: past the end of the table (36 bytes)"},
+      {"tiny_kern.ttf", {{10, 7}}, "table 'kern': its 7 pairs at byte 18: past the end of the table (36 bytes)"},
       {"tiny_gpos.ttf", {{8, 0x1000}}, "table 'GPOS': its lookup list at byte 4096: past the end of the table (104 bytes)"},
       {"tiny_gpos.ttf", {{14, 0x100}}, "table 'GPOS': the offsets of its 256 lookups at byte 16: past the end"},
       {"tiny_gpos.ttf", {{16, 0x200}}, "table 'GPOS': lookup 0 at byte 526: past the end"},
@@ -563,7 +564,7 @@ TEST_F(FontTest, KerningTablesThatReadPastThemselvesLeaveTheFontUnkerned) {
       {"tiny_gpos.ttf", {{60, 0x200}}, "table 'GPOS': lookup 0, subtable 1: its first class definition at byte 564: past the end"},
       {"tiny_gpos.ttf", {{88, 0x100}},
        "table 'GPOS': lookup 0, subtable 1: its first class definition's 256 ranges at byte 90: past the end"},
-      {"tiny_gpos.ttf", {{100, 0x100}},
+      {"tiny_gpos.ttf", {{98, 0}, {100, 0x100}},
        "table 'GPOS': lookup 0, subtable 1: its second class definition's 256 classes at byte 102: past the end"},
       {"tiny_gpos.ttf", {{66, 0x100}}, "table 'GPOS': lookup 0, subtable 1: its 2 x 256 class records at byte 68: past the end"},
   };
