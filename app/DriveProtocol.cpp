@@ -179,7 +179,7 @@ json DriveProtocol::Quit(const json&) {
 json DriveProtocol::Act(const json& c) {
   const std::string cmd = c.is_object() && c.contains("cmd") && c["cmd"].is_string() ? c["cmd"].get<std::string>() : "";
   try {
-    if (cmd == "press") return Press(c);
+    if (cmd == "press") return Click(c);
     if (cmd == "call") return Call(c);
     if (cmd == "prefs") return Prefs(c);
   } catch (const std::exception& e) {
@@ -266,6 +266,14 @@ json DriveProtocol::Joystick(const json& c) {
 }
 
 json DriveProtocol::Press(const json& c) {
+  json answer = Click(c);
+  // The click's frame. It is the recorded frame that carries the press, so a replay
+  // clicks (Act) and lets the recording's frames run.
+  if (!answer.contains("error")) Frames(1);
+  return answer;
+}
+
+json DriveProtocol::Click(const json& c) {
   if (!c.contains("path") || !c["path"].is_string()) return Fail("press needs a \"path\"");
   std::string path = c["path"].get<std::string>();
   GameObject* go = ObjectAt(path);
@@ -275,7 +283,6 @@ json DriveProtocol::Press(const json& c) {
   if (!button) return Fail("press: " + path + " is not a button");
   if (!button->enabled()) return Fail("press: the button at " + path + " is disabled");
   if (std::string refused = button->PressOrRefusal(); !refused.empty()) return Fail("press: " + refused);
-  Frames(1);
   return Ok();
 }
 

@@ -48,7 +48,8 @@ class DriveProtocol {
   nlohmann::json Quit(const nlohmann::json& c);
   nlohmann::json Tap(const nlohmann::json& c);
   nlohmann::json Joystick(const nlohmann::json& c);
-  nlohmann::json Press(const nlohmann::json& c);
+  nlohmann::json Press(const nlohmann::json& c);  // the click, then its frame
+  nlohmann::json Click(const nlohmann::json& c);  // the click alone
   nlohmann::json Call(const nlohmann::json& c);
   nlohmann::json Get(const nlohmann::json& c);
   nlohmann::json Prefs(const nlohmann::json& c);

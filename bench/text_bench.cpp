@@ -24,6 +24,7 @@
 #include <string>
 
 #include "engine/render/Font.h"
+#include "engine/render/FontCheck.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
@@ -233,6 +234,23 @@ void BM_FontFaceOpen(benchmark::State& state) {
   state.SetLabel(file);
 }
 BENCHMARK(BM_FontFaceOpen)->ArgName("font")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The kerning check alone (part of BM_FontFaceOpen): DejaVu kerns by GPOS classes, the
+// fallbacks' GPOS tables are empty.
+void BM_FontKerningCheck(benchmark::State& state) {
+  const char* const files[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "HangulFallback.ttf",
+                               "DroidSansFallbackFull.ttf"};
+  const char* file = files[state.range(0)];
+  std::ifstream in(std::string(PALVO_ASSETS_DIR "/fonts/") + file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) {
+    std::string why = CheckKerning(bytes, 0);
+    if (!why.empty()) state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(why);
+  }
+  state.SetLabel(file);
+}
+BENCHMARK(BM_FontKerningCheck)->ArgName("font")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

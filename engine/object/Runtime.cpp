@@ -439,18 +439,21 @@ void Runtime::FlushDestroys() {
 // --- Frame ------------------------------------------------------------------
 
 void Runtime::RunStarts() {
-  std::vector<Component*> later;
+  // The ones that cannot start yet (disabled, or on an inactive object: a hidden
+  // window's) stay queued in order, compacted in place, so an idle frame allocates
+  // nothing. A Start may queue more; they land past i and are started in this pass.
+  size_t kept = 0;
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
     if (c->dying_ || c->started_) continue;
     if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) {
-      later.push_back(c);
+      startQueue_[kept++] = c;
       continue;
     }
     c->started_ = true;
     Guarded(*c, "Start", [&] { c->Start(); });
   }
-  startQueue_ = std::move(later);
+  startQueue_.resize(kept);
 }
 
 void Runtime::Tick(double realDelta) {

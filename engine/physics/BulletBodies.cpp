@@ -29,10 +29,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc) {
   SetDrag(b, desc.drag, false);
   SetDrag(b, desc.angularDrag, true);
   Pose pose = desc.pose;
-  if (!Finite(pose.position)) {
-    Log::Error(fmt::format("physics: {}: position is not finite; using the origin", Describe(b)));
-    pose.position = glm::vec3(0.0f);
-  }
+  if (!FiniteOrLogged(b, pose.position, "position", "using the origin")) pose.position = glm::vec3(0.0f);
   b.rb->setWorldTransform(ToBt(pose));
   b.rb->setInterpolationWorldTransform(ToBt(pose));
   ApplyMotionType(b);
@@ -62,10 +59,7 @@ btTransform BulletWorld::BodyFrame(const BodySlot& b) {
 }
 
 void BulletWorld::SetBodyPose(BodySlot& b, const Pose& pose) {
-  if (!Finite(pose.position)) {
-    Log::Error(fmt::format("physics: {}: position is not finite; pose not changed", Describe(b)));
-    return;
-  }
+  if (!FiniteOrLogged(b, pose.position, "position", "pose not changed")) return;
   btTransform t = ToBt(pose) * b.comFrame;
   b.rb->setWorldTransform(t);
   b.rb->setInterpolationWorldTransform(t);  // a teleport: a kinematic body gets no velocity
@@ -133,20 +127,14 @@ void BulletWorld::SetConstraints(BodySlot& b, Constraints constraints) {
 
 void BulletWorld::SetVelocity(BodySlot& b, glm::vec3 v) {
   if (b.kinematic) return;  // a kinematic body's velocity comes from its moves
-  if (!Finite(v)) {
-    Log::Error(fmt::format("physics: {}: velocity is not finite; not changed", Describe(b)));
-    return;
-  }
+  if (!FiniteOrLogged(b, v, "velocity", "not changed")) return;
   b.rb->setLinearVelocity(ToBt(v) * b.rb->getLinearFactor());
   if (v != glm::vec3(0.0f)) b.rb->activate(true);
 }
 
 void BulletWorld::SetAngularVelocity(BodySlot& b, glm::vec3 w) {
   if (b.kinematic) return;
-  if (!Finite(w)) {
-    Log::Error(fmt::format("physics: {}: angular velocity is not finite; not changed", Describe(b)));
-    return;
-  }
+  if (!FiniteOrLogged(b, w, "angular velocity", "not changed")) return;
   b.rb->setAngularVelocity(ToBt(w) * b.rb->getAngularFactor());
   if (w != glm::vec3(0.0f)) b.rb->activate(true);
 }
@@ -158,10 +146,7 @@ glm::vec3 BulletWorld::CenterOfMass(BodySlot& b) {
 
 void BulletWorld::AddForce(BodySlot& b, glm::vec3 f, ForceMode mode) {
   if (b.kinematic) return;
-  if (!Finite(f)) {
-    Log::Error(fmt::format("physics: {}: force is not finite; ignored", Describe(b)));
-    return;
-  }
+  if (!FiniteOrLogged(b, f, "force", "ignored")) return;
   btRigidBody& rb = *b.rb;
   btVector3 v = ToBt(f);
   switch (mode) {

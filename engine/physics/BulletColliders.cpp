@@ -30,10 +30,8 @@ ColliderId BulletWorld::CreateCollider(const ColliderDesc& desc) {
   } else {
     c.layer = desc.layer;
   }
-  if (!Finite(c.pose.position)) {
-    Log::Error(fmt::format("physics: {}: position is not finite; using the origin", Describe(c)));
+  if (!FiniteOrLogged(c, c.pose.position, "position", "using the origin"))
     c.pose.position = glm::vec3(0.0f);
-  }
   c.object = std::make_unique<btCollisionObject>();
   c.object->setUserIndex(static_cast<int>(index));
   c.object->setFriction(kFriction);
@@ -70,10 +68,7 @@ Pose BulletWorld::ColliderPose(const ColliderSlot& c) const {
 }
 
 void BulletWorld::SetColliderPose(ColliderSlot& c, const Pose& pose) {
-  if (!Finite(pose.position)) {
-    Log::Error(fmt::format("physics: {}: position is not finite; pose not changed", Describe(c)));
-    return;
-  }
+  if (!FiniteOrLogged(c, pose.position, "position", "pose not changed")) return;
   if (c.body != kNone) {
     BodySlot& b = bodies_.At(c.body);
     btTransform offset = BodyFrame(b).inverse() * ToBt(pose);

@@ -12,6 +12,7 @@
 #include <span>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -227,6 +228,13 @@ class BulletWorld {
 
   std::string Describe(const ColliderSlot& c) const;
   std::string Describe(const BodySlot& b) const;
+  /// True when `v` is finite; otherwise logs "physics: <slot>: <what> is not finite; <instead>".
+  template <class Slot>
+  bool FiniteOrLogged(const Slot& slot, glm::vec3 v, std::string_view what, std::string_view instead) const {
+    if (Finite(v)) return true;
+    Log::Error(fmt::format("physics: {}: {} is not finite; {}", Describe(slot), what, instead));
+    return false;
+  }
   ColliderId CreateCollider(const ColliderDesc& desc);
   void DestroyCollider(ColliderId id);
   void SetShape(ColliderSlot& c, const ColliderShape& shape);

@@ -3,6 +3,8 @@
 // copied during a clone. One primary template covers the value kinds the assets
 // use; Event and curve types add their own specialisations beside their class.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -52,9 +54,29 @@ template <class V>
 struct FieldCodec<V> {
   static std::string Name() { return "int"; }
   static void Read(V& v, const json& j, ReadContext& ctx) {
-    if (j.is_number_integer()) v = static_cast<V>(j.get<int64_t>());
-    else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = static_cast<V>(j.get<double>());
-    else ctx.Error("expected an integer, got " + j.dump());
+    using Limits = std::numeric_limits<V>;
+    bool whole = true, fits = false;
+    if (j.is_number_unsigned()) {
+      fits = j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+    } else if (j.is_number_integer()) {
+      const int64_t i = j.get<int64_t>();
+      if constexpr (std::is_signed_v<V>) fits = i >= static_cast<int64_t>(Limits::min()) && i <= static_cast<int64_t>(Limits::max());
+      else fits = i >= 0 && static_cast<uint64_t>(i) <= static_cast<uint64_t>(Limits::max());
+    } else if (j.is_number_float()) {
+      // A huge literal such as 1e53 parses as a double; casting one outside the type is
+      // undefined, so the range is checked against 2^digits, which a double holds exactly.
+      const double d = j.get<double>();
+      whole = std::floor(d) == d;
+      fits = whole && d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits);
+    } else {
+      whole = false;
+    }
+    if (!whole) ctx.Error("expected an integer, got " + j.dump());
+    else if (!fits)
+      ctx.Error(j.dump() + " is out of range (" + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()) + ")");
+    else if (j.is_number_float()) v = static_cast<V>(j.get<double>());
+    else if (j.is_number_unsigned()) v = static_cast<V>(j.get<uint64_t>());
+    else v = static_cast<V>(j.get<int64_t>());
   }
   static json Write(const V& v, WriteContext&) { return v; }
   static void Copy(V& d, const V& s, CloneContext&) { d = s; }

@@ -22,6 +22,7 @@ struct FontFace::Info {
   float emScale = 0;  // font units to ems
   float ascent = 0, descent = 0, lineGap = 0;  // ems
   GlyphOutlines outlines;
+  bool kerning = true;  // false when stb's kerning reads would leave the font (CheckKerning)
 };
 
 FontFace::~FontFace() = default;
@@ -49,6 +50,11 @@ std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes,
   Info& info = *face->info_;
   info.outlines = {static_cast<size_t>(info.font.loca), static_cast<size_t>(info.font.glyf),
                    info.font.indexToLocFormat != 0, static_cast<uint32_t>(info.font.numGlyphs)};
+  // Kerning is a nicety: a font whose kerning tables lie is drawn without them.
+  if (std::string why = CheckKerning(data, static_cast<size_t>(offset)); !why.empty()) {
+    Log::Warning(fmt::format("Font '{}': drawn without kerning: {}", face->name_, why));
+    info.kerning = false;
+  }
   info.emScale = stbtt_ScaleForMappingEmToPixels(&info.font, 1.0f);
   int a = 0, d = 0, g = 0;
   stbtt_GetFontVMetrics(&info.font, &a, &d, &g);
@@ -236,6 +242,7 @@ struct Font::Impl {
   float Kern(const Item& a, const Item& b) const {
     if (a.r.face != b.r.face) return 0;
     const FontFace::Info& info = *faces[a.r.face]->info_;
+    if (!info.kerning) return 0;
     return static_cast<float>(stbtt_GetGlyphKernAdvance(&info.font, a.r.glyph, b.r.glyph)) * info.emScale;
   }
 

@@ -1,5 +1,6 @@
 #include "engine/render/FontCheck.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -201,6 +202,155 @@ class OutlineWalk {
   uint64_t components_ = 0;  // component records read so far
 };
 
+// stb's kerning lookup (stbtt__GetGlyphKernInfoAdvance, stbtt__GetGlyphGPOSInfoAdvance)
+// follows 16-bit offsets and binary-searches by counts, none compared with the table's
+// length: every read it can make for some pair of glyphs must stay inside the table
+// (`length` bytes at `at`). Positions below are bytes from the table's start.
+class KerningWalk {
+ public:
+  KerningWalk(const std::vector<uint8_t>& d, uint64_t at, uint64_t length, const char* tag)
+      : d_(d), at_(at), length_(length), tag_(tag) {}
+
+  // The first subtable only, and only when it is horizontal and format 0 (coverage 1):
+  // a header, then pairs of 6 bytes searched by the count.
+  std::string Kern() {
+    if (!Fits(0, 4, "its header")) return why_;
+    if (U16(2) < 1) return {};
+    if (!Fits(8, 2, "its first subtable's coverage")) return why_;
+    if (U16(8) != 1) return {};
+    if (!Fits(10, 2, "its pair count")) return why_;
+    const uint64_t pairs = U16(10);
+    if (pairs > 0) Fits(18, 6 * pairs, fmt::format("its {} pairs", pairs));
+    return why_;
+  }
+
+  // Version 1.0 only; every lookup's type and subtable count are read, and a pair
+  // adjustment lookup's (type 2) subtables walked.
+  std::string Gpos() {
+    if (!Fits(0, 4, "its version")) return why_;
+    if (U16(0) != 1 || U16(2) != 0) return {};
+    if (!Fits(8, 2, "its lookup list offset")) return why_;
+    const uint64_t list = U16(8);
+    if (!Fits(list, 2, "its lookup list")) return why_;
+    const uint64_t lookups = U16(list);
+    if (!Fits(list + 2, 2 * lookups, fmt::format("the offsets of its {} lookups", lookups))) return why_;
+    for (uint64_t i = 0; i < lookups; ++i) {
+      const uint64_t lookup = list + U16(list + 2 + 2 * i);
+      if (!Fits(lookup, 6, fmt::format("lookup {}", i))) return why_;
+      if (U16(lookup) != 2) continue;
+      const uint64_t subtables = U16(lookup + 4);
+      if (!Fits(lookup + 6, 2 * subtables, fmt::format("lookup {}'s {} subtable offsets", i, subtables))) return why_;
+      for (uint64_t s = 0; s < subtables; ++s)
+        if (!PairAdjustment(fmt::format("lookup {}, subtable {}", i, s), lookup + U16(lookup + 6 + 2 * s))) return why_;
+    }
+    return {};
+  }
+
+ private:
+  uint16_t U16(uint64_t pos) const { return Be16(d_, static_cast<size_t>(at_ + pos)); }
+
+  bool Fits(uint64_t pos, uint64_t bytes, const std::string& what) {
+    if (pos + bytes <= length_) return true;
+    why_ = fmt::format("table '{}': {} at byte {}: past the end of the table ({} bytes)", tag_, what, pos, length_);
+    return false;
+  }
+
+  // The largest index the coverage table at `pos` gives a glyph, -1 when it covers none
+  // (stb then skips the subtable); false when a read falls outside.
+  bool Coverage(const std::string& where, uint64_t pos, int64_t& largest) {
+    largest = -1;
+    if (!Fits(pos, 2, where + ": its coverage")) return false;
+    const uint16_t format = U16(pos);
+    if (format != 1 && format != 2) return true;  // stb: not covered
+    if (!Fits(pos + 2, 2, where + ": its coverage's count")) return false;
+    const uint64_t count = U16(pos + 2);
+    if (format == 1) {
+      if (!Fits(pos + 4, 2 * count, fmt::format("{}: its coverage's {} glyphs", where, count))) return false;
+      largest = static_cast<int64_t>(count) - 1;
+      return true;
+    }
+    if (!Fits(pos + 4, 6 * count, fmt::format("{}: its coverage's {} ranges", where, count))) return false;
+    // A range gives its first index plus the glyph's place in it; one that ends before
+    // it starts is never matched.
+    for (uint64_t r = 0; r < count; ++r) {
+      const uint64_t rec = pos + 4 + 6 * r;
+      const uint16_t first = U16(rec), last = U16(rec + 2);
+      if (first <= last) largest = std::max<int64_t>(largest, int64_t{U16(rec + 4)} + last - first);
+    }
+    return true;
+  }
+
+  // The largest class the class definition table at `pos` gives a glyph (0 for the
+  // glyphs it does not list), -1 for a format stb does not read (it then kerns nothing).
+  bool Classes(const std::string& what, uint64_t pos, int64_t& largest) {
+    largest = -1;
+    if (!Fits(pos, 2, what)) return false;
+    const uint16_t format = U16(pos);
+    if (format == 1) {
+      if (!Fits(pos + 2, 4, what + "'s first glyph and count")) return false;
+      const uint64_t count = U16(pos + 4);
+      if (!Fits(pos + 6, 2 * count, fmt::format("{}'s {} classes", what, count))) return false;
+      largest = 0;
+      for (uint64_t g = 0; g < count; ++g) largest = std::max<int64_t>(largest, U16(pos + 6 + 2 * g));
+    } else if (format == 2) {
+      if (!Fits(pos + 2, 2, what + "'s count")) return false;
+      const uint64_t count = U16(pos + 2);
+      if (!Fits(pos + 4, 6 * count, fmt::format("{}'s {} ranges", what, count))) return false;
+      largest = 0;
+      for (uint64_t r = 0; r < count; ++r) {
+        const uint64_t rec = pos + 4 + 6 * r;
+        if (U16(rec) <= U16(rec + 2)) largest = std::max<int64_t>(largest, U16(rec + 4));
+      }
+    }
+    return true;
+  }
+
+  // A pair adjustment subtable at `pos`: its coverage is read before its format, and stb
+  // kerns by it only with valueFormat1 4 (an x advance) and valueFormat2 0.
+  bool PairAdjustment(const std::string& where, uint64_t pos) {
+    if (!Fits(pos, 4, where)) return false;
+    int64_t covered = -1;
+    if (!Coverage(where, pos + U16(pos + 2), covered)) return false;
+    const uint16_t format = U16(pos);
+    if (covered < 0 || (format != 1 && format != 2)) return true;
+    if (!Fits(pos + 4, 4, where + ": its value formats")) return false;
+    if (U16(pos + 4) != 4 || U16(pos + 6) != 0) return true;
+    if (format == 1) {
+      // stb reads the covered glyph's pair set offset, and the set's count, before it
+      // compares the index with the pair set count.
+      if (!Fits(pos + 8, 2, where + ": its pair set count")) return false;
+      const uint64_t sets = U16(pos + 8), indices = static_cast<uint64_t>(covered) + 1;
+      if (!Fits(pos + 10, 2 * indices, fmt::format("{}: the pair set offsets of its {} covered glyphs", where, indices)))
+        return false;
+      for (uint64_t k = 0; k < indices; ++k) {
+        const uint64_t set = pos + U16(pos + 10 + 2 * k);
+        if (!Fits(set, 2, fmt::format("{}: pair set {}", where, k))) return false;
+        const uint64_t pairs = U16(set);
+        if (k < sets && !Fits(set + 2, 4 * pairs, fmt::format("{}: pair set {}'s {} pairs", where, k, pairs)))
+          return false;
+      }
+      return true;
+    }
+    if (!Fits(pos + 8, 8, where + ": its class definition offsets and class counts")) return false;
+    int64_t first = -1, second = -1;
+    if (!Classes(where + ": its first class definition", pos + U16(pos + 8), first) ||
+        !Classes(where + ": its second class definition", pos + U16(pos + 10), second))
+      return false;
+    const int64_t firstCount = U16(pos + 12), secondCount = U16(pos + 14);
+    if (first < 0 || second < 0 || firstCount == 0 || secondCount == 0) return true;
+    // One x advance (2 bytes) per pair of classes; stb reads the record of the classes it
+    // found when both are below their counts.
+    const int64_t last = std::min(first, firstCount - 1) * secondCount + std::min(second, secondCount - 1);
+    return Fits(pos + 16, 2 * static_cast<uint64_t>(last) + 2,
+                fmt::format("{}: its {} x {} class records", where, firstCount, secondCount));
+  }
+
+  const std::vector<uint8_t>& d_;
+  uint64_t at_, length_;
+  const char* tag_;
+  std::string why_;
+};
+
 }  // namespace
 
 std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
@@ -304,6 +454,27 @@ std::string CheckFontTables(const std::vector<uint8_t>& d, size_t start) {
 std::string CheckGlyphOutline(const std::vector<uint8_t>& d, const GlyphOutlines& tables, uint32_t glyph) {
   std::string why = OutlineWalk(d, tables).Check(glyph);
   return why.empty() ? why : "table 'glyf': " + why;
+}
+
+std::string CheckKerning(const std::vector<uint8_t>& d, size_t start) {
+  // stb takes the first table of each tag (CheckFontTables refused a second one) and
+  // reads 'kern' only when the font has no 'GPOS'; a table at offset 0 counts as absent.
+  uint64_t gpos = 0, gposLength = 0, kern = 0, kernLength = 0;
+  const size_t numTables = Be16(d, start + 4);
+  for (size_t i = 0; i < numTables; ++i) {
+    const size_t rec = start + 12 + 16 * i;
+    if (std::equal(&d[rec], &d[rec + 4], "GPOS")) {
+      gpos = Be32(d, rec + 8);
+      gposLength = Be32(d, rec + 12);
+    }
+    if (std::equal(&d[rec], &d[rec + 4], "kern")) {
+      kern = Be32(d, rec + 8);
+      kernLength = Be32(d, rec + 12);
+    }
+  }
+  if (gpos) return KerningWalk(d, gpos, gposLength, "GPOS").Gpos();
+  if (kern) return KerningWalk(d, kern, kernLength, "kern").Kern();
+  return {};
 }
 
 }  // namespace engine

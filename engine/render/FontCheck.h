@@ -31,4 +31,14 @@ struct GlyphOutlines {
 /// for all of a 4 MB font when it opens. Empty when sound, else what is wrong.
 std::string CheckGlyphOutline(const std::vector<uint8_t>& d, const GlyphOutlines& tables, uint32_t glyph);
 
+/// stb reads kerning (stbtt_GetGlyphKernAdvance) for every pair of glyphs laid out, from
+/// 'GPOS' when the font has one, else from the first subtable of 'kern', by offsets and
+/// counts it never compares with the table's length: checks every path it can take —
+/// the kern pairs it searches, GPOS's lookup list, each pair adjustment lookup's subtables
+/// (formats 1 and 2), their coverage and class definition tables (formats 1 and 2), pair
+/// sets and class records — inside the table. For a font that passed CheckFontTables;
+/// `start` is the font's offset in `d`. Empty when sound (or without kerning), else what
+/// is wrong: the table, the field and its byte offset in the table.
+std::string CheckKerning(const std::vector<uint8_t>& d, size_t start);
+
 }  // namespace engine

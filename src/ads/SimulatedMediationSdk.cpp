@@ -28,13 +28,17 @@ class SimulatedSdkModule final : public engine::RuntimeModule {
   explicit SimulatedSdkModule(engine::Runtime& rt) : rt_(rt) {}
   void BeginFrame() override {
     const double now = rt_.GetTime().unscaledTime_;
-    // A copy: a notification may make the SDK of another provider.
-    auto sdks = rt_.Statics<Sdks>().all;
-    for (auto& sdk : sdks) sdk->Update(now);
+    // A copy: a notification may make the SDK of another provider. Kept between
+    // frames so the copy reuses its room.
+    const auto& all = rt_.Statics<Sdks>().all;
+    sdks_.assign(all.begin(), all.end());
+    for (auto& sdk : sdks_) sdk->Update(now);
+    sdks_.clear();
   }
 
  private:
   engine::Runtime& rt_;
+  std::vector<std::shared_ptr<SimulatedMediationSdk>> sdks_;
 };
 
 }  // namespace

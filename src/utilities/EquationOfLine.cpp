@@ -5,7 +5,7 @@
 namespace Vantor::Casual::SDK {
 
 EquationOfLine::EquationOfLine(float minX, float maxX, float minY, float maxY)
-    : _minY(minY), _maxY(maxY), _minX(minX), _maxX(maxX) {
+    : _minY(minY), _minX(minX) {
   if (maxX == minX) {
     // A zero-width range has no slope; a flat line keeps callers finite.
     engine::Log::Warning("EquationOfLine: minX equals maxX (" + std::to_string(minX) +

@@ -14,11 +14,10 @@ class EquationOfLine {
   float Slope() const { return _tempKoef; }
 
  private:
+  // The line is its slope through (minX, minY); the far end is not needed after that.
   float _tempKoef = 0.f;
   float _minY = 0.f;
-  float _maxY = 0.f;
   float _minX = 0.f;
-  float _maxX = 0.f;
 };
 
 }  // namespace Vantor::Casual::SDK

@@ -87,10 +87,11 @@ class ReplayTest : public ::testing::Test {
 // them: a win banked, a loss restarted, then the app relaunched (after the day's daily
 // reward was claimed).
 const std::vector<std::string> kSession = {
-    R"({"cmd":"advance","seconds":2.5})",
+    R"({"cmd":"advance","frames":149})",
     // The daily reward of the day, so the window that opens at launch is not up after the relaunch.
+    // Two presses back to back, the first on a hashed frame (150): each runs its frame while
+    // recording, and the replay must not run another of its own.
     R"({"cmd":"press","path":"GuiCanvas/RewardsWindows/DailyWindow/Panel/Buttons/Claim"})",
-    R"({"cmd":"advance","frames":1})",
     R"({"cmd":"press","path":"GuiCanvas/RewardsWindows/DailyWindow/Panel/Close"})",
     R"({"cmd":"advance","seconds":0.5})",
     R"({"cmd":"tap","x":540,"y":960})",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
+#include "support/Shell.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ TEST(ScreenshotTest, TheDemoSceneShowsItsButtonOverTheSky) {
     SCOPED_TRACE(*mode ? "headless, drawn off screen" : "in the window");
     const auto file = dir / (std::string(*mode ? "headless" : "window") + ".png");
     const std::string cmd = std::string(PALVO_BINARY) + " " + mode + " --scene engine_demo --frames 5 --seed 3" +
-                            " --data-dir " + dir.string() + " --screenshot " + file.string() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+                            " --data-dir " + dir.string() + " --screenshot " + file.string() + " 2>&1";
+    const palvo_test::Outcome run = palvo_test::Shell(cmd);
+    ASSERT_EQ(run.code, 0) << cmd << "\n" << run.out;
     std::optional<engine::Image> image = engine::Image::Load(file.string());
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 540);
@@ -46,6 +48,22 @@ TEST(ScreenshotTest, TheDemoSceneShowsItsButtonOverTheSky) {
     ExpectColor(*image, 520, 30, kSky, "the top-right corner");
   }
   std::filesystem::remove_all(dir);
+}
+
+// A sanitizer build runs with the dynamic TLS interceptor off (cmake/SanitizerDefaults.cpp):
+// with it on, the leak checker's tracer crashed at the exit of a GL run now and then
+// ("Tracer caught signal 11", exit 1), which failed the test above about once in 250 runs.
+TEST(ScreenshotTest, TheSanitizerBuildLeavesDynamicTlsAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  const palvo_test::Outcome flags = palvo_test::Shell("ASAN_OPTIONS=help=1 " + std::string(PALVO_BINARY) + " --help 2>&1");
+  const size_t at = flags.out.find("intercept_tls_get_addr\n");
+  ASSERT_NE(at, std::string::npos) << flags.out;
+  const size_t value = flags.out.find("(Current Value: ", at);
+  ASSERT_NE(value, std::string::npos) << flags.out.substr(at);
+  EXPECT_EQ(flags.out.substr(value, 22), "(Current Value: false)");
+#else
+  GTEST_SKIP() << "not a sanitizer build";
+#endif
 }
 
 }  // namespace

@@ -10,7 +10,11 @@ namespace {
 namespace fs = std::filesystem;
 
 palvo_test::Outcome Validate(const fs::path& assets) {
-  return palvo_test::Shell(std::string(PALVO_BINARY) + " --validate-assets --assets " + assets.string() + " 2>&1");
+  // Appended, not added up: GCC 12 at -O3 takes the chain of + for an overflow (a false
+  // -Warray-bounds) once this file shares a unity unit with the screenshot test.
+  std::string cmd = PALVO_BINARY;
+  cmd.append(" --validate-assets --assets ").append(assets.string()).append(" 2>&1");
+  return palvo_test::Shell(cmd);
 }
 
 // A careless content author removes files the game needs: validation names each.

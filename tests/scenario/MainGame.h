@@ -24,6 +24,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardModules.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "gui/GuiController.h"
 #include "level/LevelBot.h"
@@ -129,6 +131,31 @@ class MainGame {
     t->Frames(1);
     input.PointerUp(0, screen);
     t->Frames(1);
+  }
+
+  /// The object at a hierarchy path from a scene root ("GuiCanvas/WinWindow/Panel"); null when none.
+  engine::GameObject* At(const std::string& path) {
+    const std::string root = path.substr(0, path.find('/'));
+    engine::GameObject* found = nullptr;
+    rt().ForEachLiveRoot([&](engine::GameObject& go) {
+      if (go.name() != root) return true;
+      engine::Transform* tr = root.size() < path.size() ? go.transform().Find(path.substr(root.size() + 1)) : &go.transform();
+      found = tr ? &tr->gameObject() : nullptr;
+      return false;
+    });
+    return found;
+  }
+  /// A finger on the middle of the button at `path`: true when its click went through.
+  bool TapButton(const std::string& path) {
+    engine::GameObject* go = At(path);
+    auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
+    EXPECT_NE(button, nullptr) << "no button at " << path;
+    if (!button) return false;
+    int clicks = 0;
+    auto id = button->onClick.AddListener([&] { ++clicks; });
+    Tap(go->GetComponent<engine::RectTransform>()->GetScreenCenter());
+    button->onClick.RemoveListener(id);
+    return clicks == 1;
   }
 
   /// Ends the run, so everything it recorded is on disk.

@@ -29,33 +29,10 @@ const char* const kPrize = "GuiCanvas/RewardsWindows/PrizeMachineWindow";
 class Rewards : public ::testing::Test {
  protected:
   GuiController& gui() { return *game.gm()->Gui.Get(); }
-  engine::GameObject* At(const std::string& path) {
-    const std::string root = path.substr(0, path.find('/'));
-    engine::GameObject* found = nullptr;
-    game.rt().ForEachLiveRoot([&](engine::GameObject& go) {
-      if (go.name() != root) return true;
-      engine::Transform* t = go.transform().Find(path.substr(root.size() + 1));
-      found = t ? &t->gameObject() : nullptr;
-      return false;
-    });
-    return found;
-  }
   std::string State(const std::string& path) {
-    engine::GameObject* go = At(path);
+    engine::GameObject* go = game.At(path);
     auto* a = go ? go->GetComponent<engine::Animator>() : nullptr;
     return a ? a->CurrentStateName() : "<none>";
-  }
-  /// A finger on the middle of the button: true when its click went through.
-  bool Tap(const std::string& path) {
-    engine::GameObject* go = At(path);
-    EXPECT_NE(go, nullptr) << path;
-    if (!go) return false;
-    int clicks = 0;
-    auto* button = go->GetComponent<engine::Button>();
-    auto id = button->onClick.AddListener([&] { ++clicks; });
-    game.Tap(go->GetComponent<engine::RectTransform>()->GetScreenCenter());
-    button->onClick.RemoveListener(id);
-    return clicks == 1;
   }
 
   MainGame game;
@@ -69,10 +46,10 @@ TEST_F(Rewards, TheDailyWindowOpensAtLaunchWhileARewardIsDue) {
   EXPECT_EQ(gui().MainScreenAnimator->CurrentStateName(), "HideWindow");
   game.Tap({270, 480});
   EXPECT_TRUE(game.gm()->GameOver) << "no start under the window";
-  ASSERT_TRUE(Tap(std::string(kDaily) + "/Panel/Buttons/Claim"));
+  ASSERT_TRUE(game.TapButton(std::string(kDaily) + "/Panel/Buttons/Claim"));
   EXPECT_EQ(game.gm()->CoinsCount, 50);
   EXPECT_EQ(game.gm()->CurrentDay, 2);
-  ASSERT_TRUE(Tap(std::string(kDaily) + "/Panel/Close"));
+  ASSERT_TRUE(game.TapButton(std::string(kDaily) + "/Panel/Close"));
   game.t->Seconds(0.5);
   EXPECT_EQ(State(kDaily), "IdleWindow");
   EXPECT_FALSE(gui().DailiesWindow->TimerStarted) << "closing stops the countdown";
@@ -96,7 +73,7 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   ASSERT_EQ(game.PlayWithBot(), MainGame::GameState::Done);
   game.t->Seconds(2.6);
   ASSERT_EQ(gui().LevelEndStage(), "win");
-  ASSERT_TRUE(Tap("GuiCanvas/WinWindow/Panel/MultiplyCoinsGroup/Panel/NoThanks"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/WinWindow/Panel/MultiplyCoinsGroup/Panel/NoThanks"));
   const int banked = game.gm()->CoinsCount;
   game.t->Seconds(0.5);
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
@@ -104,25 +81,25 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   EXPECT_EQ(gui().WinWindow->CurrentStateName(), "IdleWindow");
   EXPECT_EQ(State(kPrize), "Hidden") << "the prize machine waits for the chests";
 
-  ASSERT_TRUE(Tap(std::string(kChests) + "/Panel/Open"));
+  ASSERT_TRUE(game.TapButton(std::string(kChests) + "/Panel/Open"));
   game.t->Seconds(2.5);
   const int chest = game.gm()->CoinsCount - banked;
   const bool chestSkin = game.gm()->IsSkinUnlocked(50) || game.gm()->IsSkinUnlocked(51) || game.gm()->IsSkinUnlocked(52);
   EXPECT_TRUE(chest > 0 || chestSkin) << "the chest paid coins or a surprise skin";
-  ASSERT_TRUE(Tap(std::string(kChests) + "/Panel/Continue"));
+  ASSERT_TRUE(game.TapButton(std::string(kChests) + "/Panel/Continue"));
   game.t->Seconds(0.5);
   EXPECT_EQ(State(kChests), "IdleWindow");
   EXPECT_EQ(State(kPrize), "MainIdle");
   EXPECT_EQ(game.gm()->KeysCount, 3) << "the level's key banked, capped at a set";
 
   for (int box = 1; box <= 3; ++box) {
-    ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box" + std::to_string(box))) << box;
+    ASSERT_TRUE(game.TapButton(std::string(kPrize) + "/Panel/Main/Boxes/Box" + std::to_string(box))) << box;
     game.t->Seconds(0.2);
   }
   EXPECT_EQ(game.gm()->KeysCount, 0);
   game.t->Seconds(2);
   EXPECT_EQ(State(kPrize), "AdsIdle");
-  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Ads/Card/Skip"));
+  ASSERT_TRUE(game.TapButton(std::string(kPrize) + "/Panel/Ads/Card/Skip"));
   game.t->Seconds(5);  // the counter rises to the prizes
   EXPECT_EQ(State(kPrize), "Hidden");
   EXPECT_GT(game.gm()->CoinsCount, banked + chest);
@@ -155,19 +132,19 @@ TEST_F(Rewards, ASkinOnOfferIsWonOnceAndWorn) {
   for (const auto& prize : machine->GoldRewards()) used += prize.AlreadyUsed ? 1 : 0;
   EXPECT_EQ(used, 1) << "the skin takes the place of one coin prize";
   game.t->Seconds(0.5);
-  EXPECT_TRUE(At(std::string(kPrize) + "/Panel/Main/SkinOffer")->activeInHierarchy());
+  EXPECT_TRUE(game.At(std::string(kPrize) + "/Panel/Main/SkinOffer")->activeInHierarchy());
 
-  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box2"));
+  ASSERT_TRUE(game.TapButton(std::string(kPrize) + "/Panel/Main/Boxes/Box2"));
   EXPECT_TRUE(machine->SkinWasRewarded());
   EXPECT_TRUE(game.gm()->IsSkinUnlocked(skin));
   EXPECT_EQ(game.gm()->CurrentSkin, skin) << "worn at once";
   EXPECT_EQ(PlayerPrefs::GetInt("cskin"), skin);
-  EXPECT_TRUE(At(std::string(kPrize) + "/Panel/Main/Boxes/Box2/Content/SkinIcon")->activeSelf());
+  EXPECT_TRUE(game.At(std::string(kPrize) + "/Panel/Main/Boxes/Box2/Content/SkinIcon")->activeSelf());
   const int coins = PlayerPrefs::GetInt("coins");
-  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box7"));
-  ASSERT_TRUE(Tap(std::string(kPrize) + "/Panel/Main/Boxes/Box9"));
+  ASSERT_TRUE(game.TapButton(std::string(kPrize) + "/Panel/Main/Boxes/Box7"));
+  ASSERT_TRUE(game.TapButton(std::string(kPrize) + "/Panel/Main/Boxes/Box9"));
   EXPECT_GT(PlayerPrefs::GetInt("coins"), coins) << "coins only after the skin";
-  EXPECT_FALSE(At(std::string(kPrize) + "/Panel/Main/Boxes/Box9/Content/SkinIcon")->activeSelf());
+  EXPECT_FALSE(game.At(std::string(kPrize) + "/Panel/Main/Boxes/Box9/Content/SkinIcon")->activeSelf());
 }
 
 }  // namespace

@@ -44,29 +44,6 @@ class Screens : public ::testing::Test {
   GuiController& gui() { return *game.gm()->Gui.Get(); }
   std::string StateOf(const engine::Ref<engine::Animator>& a) { return a ? a->CurrentStateName() : "<none>"; }
 
-  engine::GameObject* At(const std::string& path) {
-    const std::string root = path.substr(0, path.find('/'));
-    engine::GameObject* found = nullptr;
-    game.rt().ForEachLiveRoot([&](engine::GameObject& go) {
-      if (go.name() != root) return true;
-      engine::Transform* t = go.transform().Find(path.substr(root.size() + 1));
-      found = t ? &t->gameObject() : nullptr;
-      return false;
-    });
-    return found;
-  }
-  /// A finger on the middle of the button: true when its click went through.
-  bool Tap(const std::string& path) {
-    engine::GameObject* go = At(path);
-    EXPECT_NE(go, nullptr) << path;
-    if (!go) return false;
-    int clicks = 0;
-    auto* button = go->GetComponent<engine::Button>();
-    auto id = button->onClick.AddListener([&] { ++clicks; });
-    game.Tap(go->GetComponent<engine::RectTransform>()->GetScreenCenter());
-    button->onClick.RemoveListener(id);
-    return clicks == 1;
-  }
   /// Plays the first level with the bot to its end; false when it did not end in `state`.
   bool Play(GameState state = GameState::Done) {
     if (!game.TapStart()) return false;
@@ -102,7 +79,7 @@ TEST_F(Screens, FreshStartWinContinueBuildsLevelTwoWithTheCoinsBanked) {
   EXPECT_EQ(StateOf(gui().ContinueGroupWin), "ShowWindow");
   EXPECT_EQ(gui().RewardText->text, "REWARD: " + std::to_string(collected));
   game.t->Seconds(0.5);
-  ASSERT_TRUE(Tap(std::string(kWin) + "ContinueGroupWin/Panel/Continue"));
+  ASSERT_TRUE(game.TapButton(std::string(kWin) + "ContinueGroupWin/Panel/Continue"));
   ASSERT_TRUE(game.WaitForLevel());
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
   EXPECT_EQ(game.LevelName(), game.gm()->GetLevelTemplateName(1));
@@ -129,7 +106,7 @@ TEST_F(Screens, TheLoseWindowComesAfterOneAndAHalfSecondsAndRetryRebuildsTheLeve
   EXPECT_EQ(StateOf(gui().LoseWindow), "ShowWindow");
   EXPECT_EQ(StateOf(gui().ContinueGroupLose), "ShowWindow") << "no offer without ads";
   game.t->Seconds(0.5);
-  ASSERT_TRUE(Tap(std::string(kLose) + "ContinueGroupLose/Panel/Retry"));
+  ASSERT_TRUE(game.TapButton(std::string(kLose) + "ContinueGroupLose/Panel/Retry"));
   ASSERT_TRUE(game.WaitForLevel());
   EXPECT_EQ(game.gm()->CurrentLevel, 1);
   EXPECT_NE(game.gm()->CurrentLevelGO->GetInstanceId(), before) << "built again";
@@ -139,19 +116,19 @@ TEST_F(Screens, TheLoseWindowComesAfterOneAndAHalfSecondsAndRetryRebuildsTheLeve
 TEST_F(Screens, SwitchesAreKeptAcrossARelaunchAndTheTapSoundObeysThem) {
   ASSERT_TRUE(Launch("Test"));  // its settings offer all three switches
   AudioManager::Instance()->TakePlayedSounds();
-  ASSERT_TRUE(Tap("GuiCanvas/MainScreen/Panel/SettingsButton"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/MainScreen/Panel/SettingsButton"));
   game.t->Seconds(0.5);
   EXPECT_EQ(StateOf(gui().SettingsAnimator), "ShowWindow");
   auto played = AudioManager::Instance()->TakePlayedSounds();
   EXPECT_EQ(played, std::vector<AudioClipsEnum>{AudioClipsEnum::Tap});
-  ASSERT_TRUE(Tap("GuiCanvas/SettingsWindow/Panel/SoundRow/Switch"));
-  ASSERT_TRUE(Tap("GuiCanvas/SettingsWindow/Panel/MusicRow/Switch"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/SettingsWindow/Panel/SoundRow/Switch"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/SettingsWindow/Panel/MusicRow/Switch"));
   EXPECT_TRUE(AudioManager::Instance()->TakePlayedSounds().empty()) << "sounds are off now";
   game.t->Seconds(0.5);
   EXPECT_EQ(StateOf(gui().SoundAnimator), "SwitcherTurnOffIdle");
   EXPECT_EQ(StateOf(gui().MusicAnimator), "SwitcherTurnOffIdle");
   EXPECT_EQ(StateOf(gui().VibrationAnimator), "SwitcherTurnOnIdle");
-  ASSERT_TRUE(Tap("GuiCanvas/SettingsWindow/Panel/Close"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/SettingsWindow/Panel/Close"));
   game.t->Seconds(0.5);
   EXPECT_EQ(StateOf(gui().SettingsAnimator), "IdleWindow");
   EXPECT_EQ(StateOf(gui().MainScreenAnimator), "IdleWindow");
@@ -192,8 +169,8 @@ TEST_P(WinMultiplyOffer, PaysThreeTimesWhenWatchedAndNothingWhenCanceled) {
   const std::string group = both ? "BothMechanicsGroup/Panel/Progress/" : "MultiplyCoinsGroup/Panel/";
   EXPECT_EQ(StateOf(both ? gui().BothMechanicsGroup : gui().MultiplyCoinsGroup), both ? "ShowProgress" : "ShowWindow");
   EXPECT_EQ(StateOf(gui().ContinueGroupWin), "IdleWindow");
-  ASSERT_TRUE(Tap(kWin + group + "Multiply"));
-  ASSERT_TRUE(Tap(kWin + group + "Multiply")) << "a second press while the ad plays";
+  ASSERT_TRUE(game.TapButton(kWin + group + "Multiply"));
+  ASSERT_TRUE(game.TapButton(kWin + group + "Multiply")) << "a second press while the ad plays";
   game.t->Seconds(2.5);
   if (GetParam().watched) {
     EXPECT_EQ(adapter->RewardedShown(), 1) << "paid once";
@@ -206,7 +183,7 @@ TEST_P(WinMultiplyOffer, PaysThreeTimesWhenWatchedAndNothingWhenCanceled) {
   EXPECT_EQ(gui().LevelEndStage(), "win") << "the window stays";
   EXPECT_EQ(game.gm()->CoinsCount, 0);
   game.t->Seconds(0.6);  // the combined group's plain button opens with its bar
-  ASSERT_TRUE(Tap(kWin + group + "NoThanks"));
+  ASSERT_TRUE(game.TapButton(kWin + group + "NoThanks"));
   ASSERT_TRUE(game.WaitForLevel());
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
   EXPECT_EQ(game.gm()->CoinsCount, collected) << "the plain path banks them once";
@@ -225,14 +202,14 @@ TEST_P(WinAccumulationOffer, TheSkinIsWonForAWatchedAdAndGivenUpOtherwise) {
   game.t->Seconds(2);  // 0.8 s wait, the fill from 95, 0.5 s to the goal
   if (both) {
     EXPECT_TRUE(gui().AccumulationGoalReady);
-    ASSERT_TRUE(Tap(std::string(kWin) + "BothMechanicsGroup/Panel/Progress/NoThanks"));
+    ASSERT_TRUE(game.TapButton(std::string(kWin) + "BothMechanicsGroup/Panel/Progress/NoThanks"));
     EXPECT_EQ(game.gm()->CoinsCount, collected) << "the coins are banked before the prize";
     game.t->Seconds(0.5);
   }
   engine::Ref<engine::Animator> group = both ? gui().BothMechanicsGroup : gui().AccumulationGroup;
   const std::string prize = std::string(kWin) + (both ? "BothMechanicsGroup" : "AccumulationGroup") + "/Panel/Prize/";
   ASSERT_EQ(StateOf(group), "ShowPrize");
-  ASSERT_TRUE(Tap(prize + "GetSkin"));
+  ASSERT_TRUE(game.TapButton(prize + "GetSkin"));
   game.t->Seconds(2.5);
   if (GetParam().watched) {
     ASSERT_TRUE(game.WaitForLevel());
@@ -242,7 +219,7 @@ TEST_P(WinAccumulationOffer, TheSkinIsWonForAWatchedAdAndGivenUpOtherwise) {
     return;
   }
   EXPECT_EQ(StateOf(group), "ShowPrize") << "nothing granted, the prize still offered";
-  ASSERT_TRUE(Tap(prize + "LoseSkin"));
+  ASSERT_TRUE(game.TapButton(prize + "LoseSkin"));
   ASSERT_TRUE(game.WaitForLevel());
   EXPECT_FALSE(game.gm()->IsSkinUnlocked(skin));
   EXPECT_EQ(game.gm()->CurrentAccumulationProgress, 0);
@@ -279,7 +256,7 @@ TEST_F(Screens, SkipWatchedBuildsTheNextLevelWithoutAnInterstitial) {
   EXPECT_EQ(StateOf(gui().SkipOrRevieveGroup), "ShowWindow");
   EXPECT_EQ(StateOf(gui().SkipOrRevieveCountdown), "ReviveCountdown");
   EXPECT_EQ(gui().ReviveButtonText->text, "SKIP LEVEL");
-  ASSERT_TRUE(Tap(std::string(kLose) + "SkipOrReviveGroup/Panel/UseOffer"));
+  ASSERT_TRUE(game.TapButton(std::string(kLose) + "SkipOrReviveGroup/Panel/UseOffer"));
   game.t->Seconds(2.5);
   ASSERT_TRUE(game.WaitForLevel());
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
@@ -296,11 +273,11 @@ TEST_F(Screens, TheCountdownEndWithdrawsTheOfferAndALateRewardGrantsNothing) {
   ASSERT_TRUE(game.TapStart());
   game.gm()->LevelCompleted(true, false);
   game.t->Seconds(2);
-  ASSERT_TRUE(Tap(std::string(kLose) + "SkipOrReviveGroup/Panel/UseOffer"));
+  ASSERT_TRUE(game.TapButton(std::string(kLose) + "SkipOrReviveGroup/Panel/UseOffer"));
   game.t->Seconds(5);  // the countdown runs out while the ad plays
   EXPECT_EQ(StateOf(gui().SkipOrRevieveGroup), "IdleWindow");
   EXPECT_EQ(StateOf(gui().ContinueGroupLose), "ShowWindow");
-  ASSERT_TRUE(Tap(std::string(kLose) + "ContinueGroupLose/Panel/Retry"));
+  ASSERT_TRUE(game.TapButton(std::string(kLose) + "ContinueGroupLose/Panel/Retry"));
   ASSERT_TRUE(game.WaitForLevel());
   ASSERT_TRUE(game.TapStart());
   game.t->Seconds(3);  // the ad ends now, on a newer level
@@ -318,7 +295,7 @@ TEST_F(Screens, AWatchedReviveLeavesTheLevelPlayableAndWinnable) {
   game.gm()->LevelCompleted(true, false);
   game.t->Seconds(2);
   EXPECT_EQ(gui().ReviveButtonText->text, "REVIVE");
-  ASSERT_TRUE(Tap(std::string(kLose) + "SkipOrReviveGroup/Panel/UseOffer"));
+  ASSERT_TRUE(game.TapButton(std::string(kLose) + "SkipOrReviveGroup/Panel/UseOffer"));
   game.t->Seconds(2.5);
   EXPECT_FALSE(game.gm()->GameOver) << "play resumes";
   EXPECT_EQ(game.gm()->CurrentLevel, 1);
@@ -345,7 +322,7 @@ TEST_F(Screens, ADoublePressOfContinueBuildsOneLevelAndBanksOnce) {
   ASSERT_TRUE(Launch("Test"));
   ASSERT_TRUE(Play());
   WaitForWinWindow();
-  auto* button = At(std::string(kWin) + "ContinueGroupWin/Panel/Continue")->GetComponent<engine::Button>();
+  auto* button = game.At(std::string(kWin) + "ContinueGroupWin/Panel/Continue")->GetComponent<engine::Button>();
   EXPECT_TRUE(button->Press());
   const engine::ObjectId built = game.gm()->CurrentLevelGO->GetInstanceId();
   button->Press();  // the second finger of the same frame
@@ -360,7 +337,7 @@ TEST_F(Screens, ADoublePressOfRetryRebuildsTheLevelOnce) {
   ASSERT_TRUE(game.TapStart());
   game.gm()->LevelCompleted(true, false);
   game.t->Seconds(2);
-  auto* button = At(std::string(kLose) + "ContinueGroupLose/Panel/Retry")->GetComponent<engine::Button>();
+  auto* button = game.At(std::string(kLose) + "ContinueGroupLose/Panel/Retry")->GetComponent<engine::Button>();
   EXPECT_TRUE(button->Press());
   const engine::ObjectId built = game.gm()->CurrentLevelGO->GetInstanceId();
   button->Press();
@@ -371,7 +348,7 @@ TEST_F(Screens, ADoublePressOfRetryRebuildsTheLevelOnce) {
 
 TEST_F(Screens, TheLoaderGoesWhenAPurchaseCannotComplete) {
   ASSERT_TRUE(Launch());
-  ASSERT_TRUE(Tap("GuiCanvas/MainScreen/Panel/NoAdsButton"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/MainScreen/Panel/NoAdsButton"));
   // This build has no store: the purchase is refused at once and the loader must not stay.
   EXPECT_FALSE(gui().Loader->activeSelf());
   EXPECT_FALSE(game.gm()->NoAds);
@@ -406,7 +383,7 @@ TEST_F(Screens, TheRateAppWindowKeepsTheStartTapAwayUntilItCloses) {
   EXPECT_EQ(StateOf(gui().MainScreenAnimator), "HideWindow");
   game.Tap({270, 700});
   EXPECT_TRUE(game.gm()->GameOver) << "no start under the window";
-  ASSERT_TRUE(Tap("GuiCanvas/RateAppWindow/Panel/Later"));
+  ASSERT_TRUE(game.TapButton("GuiCanvas/RateAppWindow/Panel/Later"));
   game.t->Seconds(0.5);
   EXPECT_EQ(StateOf(gui().RateAppAnimator), "IdleWindow");
   EXPECT_EQ(StateOf(gui().MainScreenAnimator), "IdleWindow");

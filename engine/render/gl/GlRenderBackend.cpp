@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +14,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/HandlePool.h"
+#include "engine/render/Image.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMeshBatch.h"
 #include "engine/render/gl/GlShaders.h"
@@ -40,6 +44,10 @@ struct GlRenderBackend::Impl {
     GLuint name = 0;
     int width = 0, height = 0;
     bool ownedByTarget = false;
+    bool repeat = false;
+    // Which texels are opaque white, a bit each, rows of whole words; empty when none
+    // are or the texture has changed since it was made (see SamplesOnlyWhite).
+    std::vector<uint64_t> white;
   };
   struct Target {
     GlTarget gl;
@@ -66,6 +74,10 @@ struct GlRenderBackend::Impl {
   GlSpriteBatch spriteBatch;
   std::vector<uint64_t> reported;
   bool reportedGlError = false;
+  // DrawUi's scratch, kept from call to call.
+  std::vector<GLuint> uiTextures;
+  std::vector<std::pair<size_t, glm::vec4>> uiOccluders;  // quad index, box
+  std::vector<glm::vec4> uiPieces;
 
   // ---- Resources
 
@@ -167,6 +179,110 @@ struct GlRenderBackend::Impl {
     static const GLuint kPlain = 0;
     return handle ? TextureName(handle) : &kPlain;
   }
+
+  static std::vector<uint64_t> WhiteTexels(int w, int h, std::span<const uint8_t> rgba) {
+    const size_t words = (static_cast<size_t>(w) + 63) / 64;
+    std::vector<uint64_t> bits(words * static_cast<size_t>(h));
+    bool any = false;
+    for (size_t y = 0; y < static_cast<size_t>(h); ++y)
+      for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
+        const uint8_t* t = &rgba[(y * static_cast<size_t>(w) + x) * 4];
+        if ((t[0] & t[1] & t[2] & t[3]) == 255) {
+          bits[y * words + x / 64] |= uint64_t{1} << (x % 64);
+          any = true;
+        }
+      }
+    if (!any) bits.clear();
+    return bits;
+  }
+
+  // Whether a quad showing `uv` of the texture samples only opaque white texels, so it
+  // draws exactly as a plain quad of its colour. UI panels are nine-slices of white
+  // sprites tinted: their large middles then skip the texture fetch, which on a software
+  // rasteriser costs more than the rest of a blended pixel. Every texel a filter may
+  // touch counts: the two nearest either way (linear), or outside the rect (clamped edge).
+  static bool SamplesOnlyWhite(const Texture& t, glm::vec4 uv) {
+    if (t.white.empty()) return false;
+    auto span = [](float a, float b, int size, int& lo, int& hi) {
+      const float s = static_cast<float>(size);
+      // Pixel centres lie inside the rect: the filter's taps stay within these.
+      lo = static_cast<int>(std::floor(std::min(a, b) * s - 0.5f));
+      hi = static_cast<int>(std::ceil(std::max(a, b) * s - 0.5f));
+      return std::isfinite(a) && std::isfinite(b);
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!span(uv.x, uv.z, t.width, x0, x1) || !span(uv.y, uv.w, t.height, y0, y1)) return false;
+    if (t.repeat && (x0 < 0 || y0 < 0 || x1 >= t.width || y1 >= t.height)) return false;
+    x0 = std::clamp(x0, 0, t.width - 1), x1 = std::clamp(x1, 0, t.width - 1);
+    y0 = std::clamp(y0, 0, t.height - 1), y1 = std::clamp(y1, 0, t.height - 1);
+    const size_t words = (static_cast<size_t>(t.width) + 63) / 64;
+    for (int y = y0; y <= y1; ++y) {
+      const uint64_t* row = &t.white[static_cast<size_t>(y) * words];
+      for (int x = x0; x <= x1;) {
+        const int bit = x % 64, last = std::min(x1, x - bit + 63);
+        const int n = last - x + 1;
+        const uint64_t want = (n == 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1)) << bit;
+        if ((row[x / 64] & want) != want) return false;
+        x = last + 1;
+      }
+    }
+    return true;
+  }
+
+  // An opaque plain quad upright and unclipped hides whatever earlier quads drew under
+  // it, whatever the blend; only large ones are worth cutting the others around.
+  static constexpr float kOccluderPixels = GlSpriteBatch::kLargePlainPixels;
+  static constexpr GLuint kMissingTexture = ~GLuint{0};  // no GL name is this
+
+  static bool HidesWhatIsUnder(const UiQuad& q, GLuint texture) {
+    return texture == 0 && q.rotation == 0 && !q.clip && q.rect.width > 0 && q.rect.height > 0 &&
+           q.rect.width * q.rect.height >= kOccluderPixels && ToBytes(q.color).a == 255;
+  }
+
+  // `box` (min x, min y, max x, max y) less the parts the occluders after quad `index`
+  // hide, as boxes into uiPieces. Pieces meet the occluders' edges exactly, so each
+  // pixel centre is still drawn once (by a piece) or hidden (by an occluder).
+  void VisiblePieces(size_t index, glm::vec4 box) {
+    constexpr size_t kMaxPieces = 16;  // past that, the rest is drawn whole
+    uiPieces.assign(1, box);
+    for (const auto& [at, o] : uiOccluders) {
+      if (at <= index) continue;
+      for (size_t p = 0; p < uiPieces.size() && uiPieces.size() < kMaxPieces;) {
+        const glm::vec4 b = uiPieces[p];
+        if (!(b.x < o.z && o.x < b.z && b.y < o.w && o.y < b.w)) {
+          ++p;
+          continue;
+        }
+        uiPieces.erase(uiPieces.begin() + static_cast<std::ptrdiff_t>(p));
+        const float top = std::max(b.y, o.y), bottom = std::min(b.w, o.w);
+        if (o.y > b.y) uiPieces.push_back({b.x, b.y, b.z, o.y});
+        if (o.w < b.w) uiPieces.push_back({b.x, o.w, b.z, b.w});
+        if (o.x > b.x) uiPieces.push_back({b.x, top, o.x, bottom});
+        if (o.z < b.z) uiPieces.push_back({o.z, top, b.z, bottom});
+      }
+    }
+  }
+
+  // The sprite program's variants a batch's runs need, their uniforms set; the plain
+  // runs fall back on the textured variant (it draws them too) if theirs will not link.
+  bool SpritePrograms(int fog, const glm::mat4& viewProjection, const glm::mat4& view, const FogSettings* fogSettings,
+                      GLuint& plain, GLuint& textured) {
+    plain = textured = 0;
+    const SpriteProgram* wanted[2] = {nullptr, nullptr};
+    if (spriteBatch.HasTexturedRun()) wanted[0] = shaders.Sprite(fog);
+    if (spriteBatch.HasPlainRun() && !(wanted[1] = shaders.Sprite(fog, true))) wanted[1] = shaders.Sprite(fog);
+    for (const SpriteProgram* p : wanted) {
+      if (!p) continue;
+      glUseProgram(p->program);
+      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(view));
+      glUniform1i(p->texture, 0);
+      p->fog.Set(fogSettings);
+    }
+    textured = wanted[0] ? wanted[0]->program : 0;
+    plain = wanted[1] ? wanted[1]->program : 0;
+    return (textured || !spriteBatch.HasTexturedRun()) && (plain || !spriteBatch.HasPlainRun());
+  }
 };
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -252,7 +368,7 @@ TextureHandle GlRenderBackend::CreateTexture(int width, int height, std::span<co
   }
   if (!impl_->SizeFits(width, height, "CreateTexture")) return {};
   GLuint name = Impl::MakeTexture(width, height, rgba.data(), options);
-  return {impl_->textures.Insert({name, width, height, false})};
+  return {impl_->textures.Insert({name, width, height, false, options.repeat, Impl::WhiteTexels(width, height, rgba)})};
 }
 
 // The glyph atlas writes its glyphs with this, a block at a time.
@@ -265,6 +381,7 @@ void GlRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int w, i
                            x, y, rgba.size(), t->width, t->height));
     return;
   }
+  t->white.clear();
   glBindTexture(GL_TEXTURE_2D, t->name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -293,7 +410,7 @@ RenderTextureHandle GlRenderBackend::CreateRenderTexture(int width, int height) 
     glDeleteTextures(1, &color);
     return {};
   }
-  target.color = {impl_->textures.Insert({color, width, height, true})};
+  target.color = {impl_->textures.Insert({color, width, height, true, false, {}})};
   return {impl_->targets.Insert(target)};
 }
 
@@ -482,7 +599,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   // Two passes: alpha-blended ones, then additive ones, which add light over them.
   for (const bool additive : {false, true}) {
     if (billboards.empty()) break;
-    m.spriteBatch.Begin(billboards.size());
+    m.spriteBatch.Begin(billboards.size(), false);
     glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
     for (const Billboard& b : billboards) {
@@ -495,14 +612,8 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
         m.spriteBatch.Append(corners, b.uv, b.color, *texture, std::nullopt);
     }
     if (m.spriteBatch.Empty()) continue;
-    const SpriteProgram* sprite = m.shaders.Sprite(fog);
-    if (!sprite) break;
-    glUseProgram(sprite->program);
-    glm::mat4 viewProjection = projection * view.view;
-    glUniformMatrix4fv(sprite->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(sprite->view, 1, GL_FALSE, glm::value_ptr(view.view));
-    glUniform1i(sprite->texture, 0);
-    sprite->fog.Set(&view.fog);
+    GLuint plain = 0, textured = 0;
+    if (!m.SpritePrograms(fog, projection * view.view, view.view, &view.fog, plain, textured)) break;
     Impl::SetBlending(true);
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -512,7 +623,7 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
       run.clipped = true;
       run.clip = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh)};
     }
-    m.stats.drawCalls += m.spriteBatch.Draw(*target, m.white);
+    m.stats.drawCalls += m.spriteBatch.Draw(*target, plain, textured);
     if (additive) Impl::SetBlending(true);
   }
   glDepthMask(GL_TRUE);
@@ -530,9 +641,42 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   glDisable(GL_CULL_FACE);
   Impl::SetBlending(true);
 
-  m.spriteBatch.Begin(quads.size());
-  for (const UiQuad& q : quads) {
+  // The texture each quad draws with, and the quads that hide what is under them.
+  m.uiTextures.clear();
+  m.uiOccluders.clear();
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const UiQuad& q = quads[i];
+    const GLuint* texture = m.SpriteTexture(q.texture);
+    GLuint name = texture ? *texture : Impl::kMissingTexture;
+    if (texture && name && std::abs(q.rect.width * q.rect.height) >= GlSpriteBatch::kLargePlainPixels)
+      if (const Impl::Texture* t = m.textures.Get(q.texture.id); t && Impl::SamplesOnlyWhite(*t, q.uv)) name = 0;
+    m.uiTextures.push_back(name);
+    if (Impl::HidesWhatIsUnder(q, name))
+      m.uiOccluders.push_back({i, {q.rect.x, q.rect.y, q.rect.Right(), q.rect.Bottom()}});
+  }
+
+  m.spriteBatch.Begin(quads.size(), true);
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const UiQuad& q = quads[i];
+    const GLuint name = m.uiTextures[i];
+    if (name == Impl::kMissingTexture) continue;
     const PixelRect& r = q.rect;
+    const float pixels = std::abs(r.width * r.height);
+    // A large plain quad is drawn around what later opaque ones cover: a dimmed
+    // backdrop under a window is blended only where the window leaves it showing.
+    if (name == 0 && q.rotation == 0 && r.width > 0 && r.height > 0 && pixels >= GlSpriteBatch::kLargePlainPixels &&
+        !m.uiOccluders.empty() && m.uiOccluders.back().first > i) {
+      m.VisiblePieces(i, {r.x, r.y, r.Right(), r.Bottom()});
+      float shown = 0;
+      for (const glm::vec4& b : m.uiPieces) {
+        const glm::vec3 corners[4] = {{b.x, b.y, 0}, {b.x, b.w, 0}, {b.z, b.w, 0}, {b.z, b.y, 0}};
+        const float area = (b.z - b.x) * (b.w - b.y);
+        m.spriteBatch.Append(corners, q.uv, q.color, 0, q.clip, area);
+        shown += area;
+      }
+      m.stats.uiPixelsHidden += pixels - shown;
+      continue;
+    }
     glm::vec3 corners[4] = {{r.x, r.y, 0}, {r.x, r.Bottom(), 0}, {r.Right(), r.Bottom(), 0}, {r.Right(), r.y, 0}};
     if (q.rotation != 0) {
       // Clockwise on screen: y grows downwards, so the usual rotation turns that way.
@@ -543,19 +687,20 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
         p = {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c, 0};
       }
     }
-    if (const GLuint* texture = m.SpriteTexture(q.texture))
-      m.spriteBatch.Append(corners, q.uv, q.color, *texture, q.clip);
+    m.spriteBatch.Append(corners, q.uv, q.color, name, q.clip, pixels);
   }
-  const SpriteProgram* sprite = m.shaders.Sprite(0);  // made at Create: never missing
-  glUseProgram(sprite->program);
+  if (m.spriteBatch.Empty()) {
+    glDepthMask(GL_TRUE);
+    return;
+  }
   const auto w = static_cast<float>(target->width), h = static_cast<float>(target->height);
   glm::mat4 ortho = target->flipped ? glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f) : glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
-  glUniformMatrix4fv(sprite->viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
-  glUniformMatrix4fv(sprite->view, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
-  glUniform1i(sprite->texture, 0);
+  GLuint plain = 0, textured = 0;
+  // Sprite(0) is made at Create and stands in for the plain variant: never without a program.
+  m.SpritePrograms(0, ortho, glm::mat4(1), nullptr, plain, textured);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_SCISSOR_TEST);
-  m.stats.drawCalls += m.spriteBatch.Draw(*target, m.white);
+  m.stats.drawCalls += m.spriteBatch.Draw(*target, plain, textured);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }

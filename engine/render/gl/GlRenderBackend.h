@@ -12,7 +12,9 @@
 // Meshes: Lambert diffuse from one directional light plus ambient, optional texture with
 // a uv transform, fog (linear or exponential) by eye depth. Blended meshes (alpha below
 // 1 or marked transparent) draw after opaque ones, back to front, then billboards.
-// UI: textured or plain quads, alpha blended, in list order, batched by texture and clip.
+// UI: textured or plain quads, alpha blended, batched by texture and clip, in list order
+// where they overlap (GlSpriteBatch); large plain quads skip the fetch and are drawn only
+// where later opaque ones leave them showing, the same pixels either way.
 #include <filesystem>
 #include <memory>
 
@@ -28,6 +30,7 @@ struct GlFrameStats {
   int meshesDrawn = 0; // mesh instances inside the view
   int meshesCulled = 0;// mesh instances skipped as out of view
   int meshesCoarser = 0;// of meshesDrawn, those drawn with a coarser stand-in (DrawItem::coarser)
+  float uiPixelsHidden = 0;  // of UI quads, the area left undrawn under later opaque ones
 };
 
 class GlRenderBackend final : public RenderBackend {

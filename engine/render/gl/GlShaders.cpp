@@ -130,8 +130,13 @@ flat in float vTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN
+  // A run of plain quads only: no texture fetch at all.
+  vec4 c = vColor;
+#else
   // Plain quads ignore the bound texture, so they can share a draw with textured ones.
   vec4 c = vTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
+#endif
   fragColor = vec4(Fog(c.rgb, vDepth), c.a);
 }
 )";
@@ -346,11 +351,11 @@ const LitProgram* GlShaders::Lit(int fog, bool textured, bool faceted) {
   return p.program ? &p : nullptr;
 }
 
-const SpriteProgram* GlShaders::Sprite(int fog) {
-  SpriteProgram& p = sprite_[fog];
+const SpriteProgram* GlShaders::Sprite(int fog, bool plain) {
+  SpriteProgram& p = sprite_[fog * 2 + (plain ? 1 : 0)];
   if (!p.program && !p.failed) {
-    p.program = Make(fmt::format("sprite-fog{}", fog), kSpriteVertex, kSpriteFragment,
-                     fmt::format("#define FOG_MODE {}\n", fog), "sprite");
+    p.program = Make(fmt::format("sprite-fog{}-plain{}", fog, plain ? 1 : 0), kSpriteVertex, kSpriteFragment,
+                     fmt::format("#define FOG_MODE {}\n{}", fog, plain ? "#define PLAIN\n" : ""), "sprite");
     p.failed = !p.program;
     if (p.program) p.Find();
   }

@@ -103,7 +103,8 @@ class GlShaders {
 
   // A variant's program, linked on first use; nullptr (logged once) when it fails.
   const LitProgram* Lit(int fog, bool textured, bool faceted);
-  const SpriteProgram* Sprite(int fog);
+  // `plain`: for runs of quads without a texture (no fetch).
+  const SpriteProgram* Sprite(int fog, bool plain = false);
 
   /// Takes programs from, and keeps them in, a cache in `dir` (see GlProgramCache);
   /// before the first variant is made, with the context current.
@@ -119,7 +120,7 @@ class GlShaders {
 
   GlProgramCache cache_;
   LitProgram lit_[16];  // [(fog * 2 + textured) * 2 + faceted]
-  SpriteProgram sprite_[4];  // [fog]
+  SpriteProgram sprite_[8];  // [fog * 2 + plain]
 };
 
 }  // namespace engine::gl

@@ -52,16 +52,41 @@ void GlSpriteBatch::EnsureCapacity(size_t quads) {
                indices.data(), GL_STATIC_DRAW);
   quadCapacity_ = capacity;
   vertices_.reserve(capacity * 4);
+  ordered_.reserve(capacity * 4);
+  boxes_.reserve(capacity);
+  next_.reserve(capacity);
 }
 
-void GlSpriteBatch::Begin(size_t quads) {
+void GlSpriteBatch::Begin(size_t quads, bool flat) {
   vertices_.clear();
+  boxes_.clear();
+  next_.clear();
   runs_.clear();
+  flat_ = flat;
   EnsureCapacity(quads);
 }
 
+namespace {
+
+// Boxes that only touch share no pixel: GL gives a pixel on a shared edge to one side.
+// Written so that a box with a NaN in it overlaps everything: such a quad keeps order.
+bool BoxesOverlap(const glm::vec4& a, const glm::vec4& b) {
+  return !(a.z <= b.x || b.z <= a.x || a.w <= b.y || b.w <= a.y);
+}
+
+}  // namespace
+
+bool GlSpriteBatch::Overlaps(const Run& run, const glm::vec4& box, int& budget) const {
+  if (!BoxesOverlap(run.box, box)) return false;
+  for (uint32_t q = run.head;; q = next_[q]) {
+    // Out of budget counts as overlapping: the quad keeps its place, as without merging.
+    if (--budget < 0 || BoxesOverlap(boxes_[q], box)) return true;
+    if (q == run.tail) return false;
+  }
+}
+
 void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color, GLuint texture,
-                           const std::optional<PixelRect>& clip) {
+                           const std::optional<PixelRect>& clip, float pixels) {
   glm::u8vec4 bytes = ToBytes(color);
   // A quad of no alpha changes no pixel under this blend (colour and coverage alike),
   // and screens keep full-size invisible panels (fades, touch blockers): a software
@@ -72,28 +97,71 @@ void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color
   vertices_.push_back({corners[1], {uv.x, uv.w}, bytes, textured});
   vertices_.push_back({corners[2], {uv.z, uv.w}, bytes, textured});
   vertices_.push_back({corners[3], {uv.z, uv.y}, bytes, textured});
-  size_t quad = vertices_.size() / 4 - 1;
-  if (!runs_.empty()) {
-    Run& run = runs_.back();
+  const auto quad = static_cast<uint32_t>(vertices_.size() / 4 - 1);
+  glm::vec4 box(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+  for (int c = 1; c < 4; ++c)
+    box = {std::min(box.x, corners[c].x), std::min(box.y, corners[c].y), std::max(box.z, corners[c].x),
+           std::max(box.w, corners[c].y)};
+  boxes_.push_back(box);
+  next_.push_back(quad);
+  const bool largePlain = texture == 0 && pixels >= kLargePlainPixels;
+  auto fits = [&](const Run& run) {
     bool sameClip = run.clipped == clip.has_value() && (!clip || run.clip == *clip);
-    if (sameClip && (texture == 0 || run.texture == 0 || run.texture == texture)) {
+    return sameClip && (texture == 0 ? !largePlain || run.texture == 0
+                                     : run.texture == texture || (run.texture == 0 && !run.keepPlain));
+  };
+  // Back through the runs while the quad overlaps none of their quads: it may be drawn
+  // before them.
+  const size_t look = flat_ ? std::min(runs_.size(), kLookBack) : std::min<size_t>(runs_.size(), 1);
+  int budget = kOverlapTests;
+  for (size_t back = 1; back <= look; ++back) {
+    Run& run = runs_[runs_.size() - back];
+    if (fits(run)) {
       if (texture) run.texture = texture;
+      run.keepPlain = run.keepPlain || largePlain;
+      next_[run.tail] = quad;
+      run.tail = quad;
+      run.box = {std::min(run.box.x, box.x), std::min(run.box.y, box.y), std::max(run.box.z, box.z),
+                 std::max(run.box.w, box.w)};
       ++run.count;
       return;
     }
+    if (Overlaps(run, box, budget)) break;
   }
-  runs_.push_back({quad, 1, texture, clip.has_value(), clip.value_or(PixelRect{})});
+  runs_.push_back({0, 1, texture, largePlain, clip.has_value(), clip.value_or(PixelRect{}), quad, quad, box});
 }
 
-int GlSpriteBatch::Draw(const GlTarget& target, GLuint white) {
+bool GlSpriteBatch::HasPlainRun() const {
+  return std::any_of(runs_.begin(), runs_.end(), [](const Run& r) { return r.texture == 0; });
+}
+
+bool GlSpriteBatch::HasTexturedRun() const {
+  return std::any_of(runs_.begin(), runs_.end(), [](const Run& r) { return r.texture != 0; });
+}
+
+int GlSpriteBatch::Draw(const GlTarget& target, GLuint plainProgram, GLuint texturedProgram) {
+  ordered_.clear();
+  for (Run& run : runs_) {
+    run.first = ordered_.size() / 4;
+    for (uint32_t q = run.head;; q = next_[q]) {
+      const SpriteVertex* corners = &vertices_[size_t{q} * 4];
+      ordered_.insert(ordered_.end(), corners, corners + 4);
+      if (q == run.tail) break;
+    }
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex));
+  auto bytes = static_cast<GLsizeiptr>(ordered_.size() * sizeof(SpriteVertex));
   // Orphan the old storage so the driver need not wait for draws still reading it.
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, ordered_.data());
   int calls = 0;
+  GLuint program = 0;
   for (const Run& run : runs_) {
+    if (GLuint wanted = run.texture ? texturedProgram : plainProgram; wanted != program) {
+      glUseProgram(wanted);
+      program = wanted;
+    }
     if (run.clipped) {
       // Whole pixels; GL keeps a pixel when its centre is inside.
       auto x0 = static_cast<GLint>(std::lround(run.clip.x)), y0 = static_cast<GLint>(std::lround(run.clip.y));
@@ -102,7 +170,7 @@ int GlSpriteBatch::Draw(const GlTarget& target, GLuint white) {
     } else {
       glScissor(0, 0, target.width, target.height);
     }
-    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white);
+    if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
     if (run.count > 0)
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(run.first * 6 * sizeof(uint32_t)));

@@ -9,6 +9,7 @@
 #include "engine/platform/Random.h"
 #include "skins/SkinsController.h"
 #include "skins/mechanics/AdsChestsWindowController.h"
+#include "skins/mechanics/WeightedDraw.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
 
@@ -67,59 +68,41 @@ void AdsChestsController::InitializeChances() {
   const GameManager* gm = GameManager::Instance();
   for (AdsChestReward& reward : Rewards)
     if (reward.RewardType == RewardType::Skin && gm && gm->IsSkinUnlocked(reward.CoinsCount)) reward.MarkAsUsed();
-  int prev = -1;
-  for (size_t i = 0; i < Rewards.size(); ++i) {
-    AdsChestReward& reward = Rewards[i];
-    if (!reward.AlreadyUsed && reward.Weight < 1) {
+  WeightedDraw::LayOut(Rewards, [](size_t i, AdsChestReward& reward) {
+    if (!reward.AlreadyUsed) {
       engine::Log::Warning(
           fmt::format("AdsChestsController: Rewards[{}] has weight {}; it is never drawn", i, reward.Weight));
       reward.MarkAsUsed();
     }
-    if (reward.AlreadyUsed) {
-      SdkLogger::Info(fmt::format("Reward {} {} was used", i, reward.CoinsCount));
-      reward.MinimalChance = USED_MINIMAL_CHANCE;
-      reward.MaximalChance = USED_MAXIMAL_CHANCE;
-      continue;
-    }
-    reward.MinimalChance = prev + 1;
-    reward.MaximalChance = reward.MinimalChance + reward.Weight - 1;
-    prev = reward.MaximalChance;
-  }
+    SdkLogger::Info(fmt::format("Reward {} {} was used", i, reward.CoinsCount));
+  });
 }
 
 std::optional<size_t> AdsChestsController::GenerateReward() {
   for (AdsChestReward& reward : Rewards) reward.Default();
   InitializeChances();
-  const AdsChestReward* first = nullptr;
-  const AdsChestReward* last = nullptr;
-  for (const AdsChestReward& reward : Rewards)
-    if (!reward.AlreadyUsed) {
-      if (!first) first = &reward;
-      last = &reward;
-    }
-  if (!first) {
+  const std::optional<WeightedDraw::Span> span = WeightedDraw::DrawableSpan(Rewards);
+  if (!span) {
     engine::Log::Error("AdsChestsController: no reward can be drawn (every skin owned, or no weight of 1 or more); "
                        "the chest is empty");
     return std::nullopt;
   }
-  const int v = engine::Random::Current().Range(first->MinimalChance, last->MaximalChance + 1);
+  const int v = engine::Random::Current().Range(span->min, span->max + 1);
   SdkLogger::Info(fmt::format("Random value = {}", v));
-  for (size_t i = 0; i < Rewards.size(); ++i) {
-    const AdsChestReward& reward = Rewards[i];
-    if (reward.AlreadyUsed || v < reward.MinimalChance || v > reward.MaximalChance) continue;
-    AdsChestsWindowController* window = Window();
-    GameManager* gm = GameManager::Instance();
-    if (reward.RewardType == RewardType::Skin) {
-      const SkinsController* skins = SkinsController::Instance();
-      if (window) window->RewardSkin(skins ? skins->GetIconForSkin(reward.CoinsCount) : nullptr);
-      if (gm) gm->UnlockSkin(reward.CoinsCount, false);
-    } else {
-      if (window) window->RewardGold(reward.CoinsCount);
-      if (gm) gm->IncreaseCoinsAndSave(reward.CoinsCount);
-    }
-    return i;
+  const std::optional<size_t> drawn = WeightedDraw::At(Rewards, v);
+  if (!drawn) return std::nullopt;
+  const AdsChestReward& reward = Rewards[*drawn];
+  AdsChestsWindowController* window = Window();
+  GameManager* gm = GameManager::Instance();
+  if (reward.RewardType == RewardType::Skin) {
+    const SkinsController* skins = SkinsController::Instance();
+    if (window) window->RewardSkin(skins ? skins->GetIconForSkin(reward.CoinsCount) : nullptr);
+    if (gm) gm->UnlockSkin(reward.CoinsCount, false);
+  } else {
+    if (window) window->RewardGold(reward.CoinsCount);
+    if (gm) gm->IncreaseCoinsAndSave(reward.CoinsCount);
   }
-  return std::nullopt;
+  return drawn;
 }
 
 }  // namespace Vantor::Casual::SDK::Mechanics

@@ -18,9 +18,6 @@ class AdsChestsWindowController;
 
 class AdsChestsController : public Vantor::AppSDK::Core::GenericMBSingletone<AdsChestsController> {
  public:
-  static constexpr int USED_MINIMAL_CHANCE = -1000000;
-  static constexpr int USED_MAXIMAL_CHANCE = -1000;
-
   static void Describe(engine::TypeBuilder<AdsChestsController>& t);
 
   /// Opens the window (found in the scene when not set).

@@ -1,6 +1,6 @@
 #include "skins/mechanics/PrizeMachineController.h"
 
-#include <utility>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -11,14 +11,9 @@
 #include "skins/SkinsController.h"
 #include "skins/mechanics/PrizeComponent.h"
 #include "skins/mechanics/PrizeMachineWindowController.h"
+#include "skins/mechanics/WeightedDraw.h"
 
 namespace Vantor::Casual::SDK::Mechanics {
-
-namespace {
-
-bool PrizeDrawable(const PrizeMachineReward& r) { return r.MaximalChance >= r.MinimalChance && r.MinimalChance >= 0; }
-
-}  // namespace
 
 void PrizeMachineController::Describe(engine::TypeBuilder<PrizeMachineController>& t) {
   using P = PrizeMachineController;
@@ -123,25 +118,14 @@ void PrizeMachineController::UseKeyForReward(PrizeComponent* box) {
 }
 
 void PrizeMachineController::InitializeChances() {
-  int prev = -1;
-  for (size_t i = 0; i < _goldRewards.size(); ++i) {
-    PrizeMachineReward& reward = _goldRewards[i];
-    if (reward.AlreadyUsed || reward.Weight < 1) {
-      if (reward.Weight < 1 && !_reportedWeights) {
-        engine::Log::Warning(fmt::format("PrizeMachineController: {}: GoldRewards[{}] has weight {}; it is never drawn",
-                                         _presetName, i, reward.Weight));
-      }
-      reward.MinimalChance = USED_MINIMAL_CHANCE;
-      reward.MaximalChance = USED_MAXIMAL_CHANCE;
-      continue;
-    }
-    reward.MinimalChance = prev + 1;
-    reward.MaximalChance = reward.MinimalChance + reward.Weight - 1;
-    prev = reward.MaximalChance;
-  }
+  const int last = WeightedDraw::LayOut(_goldRewards, [this](size_t i, const PrizeMachineReward& reward) {
+    if (reward.Weight < 1 && !_reportedWeights)
+      engine::Log::Warning(fmt::format("PrizeMachineController: {}: GoldRewards[{}] has weight {}; it is never drawn",
+                                       _presetName, i, reward.Weight));
+  });
   _reportedWeights = true;
-  _minimalChanceForSkin = prev + 1;
-  _maximalChanceForSkin = prev + _weightForSkin;
+  _minimalChanceForSkin = last + 1;
+  _maximalChanceForSkin = last + _weightForSkin;
 }
 
 void PrizeMachineController::DecreaseProgressBar() {
@@ -160,20 +144,8 @@ void PrizeMachineController::DecreaseProgressBar() {
 
 void PrizeMachineController::GenerateReward() {
   const bool skinAvailable = _indexSkinForReward && !_skinWasRewarded;
-  auto pool = [this] {
-    const PrizeMachineReward* first = nullptr;
-    const PrizeMachineReward* last = nullptr;
-    for (const PrizeMachineReward& r : _goldRewards)
-      if (!r.AlreadyUsed && PrizeDrawable(r)) {
-        if (!first) first = &r;
-        last = &r;
-      }
-    return std::pair{first, last};
-  };
-  const auto drawn = pool();
-  const PrizeMachineReward* first = drawn.first;
-  const PrizeMachineReward* last = drawn.second;
-  if (!first && !skinAvailable) {
+  std::optional<WeightedDraw::Span> coins = WeightedDraw::DrawableSpan(_goldRewards);
+  if (!coins && !skinAvailable) {
     // Every coin prize was used in this visit: they go back into the draw.
     bool any = false;
     for (PrizeMachineReward& r : _goldRewards)
@@ -183,33 +155,22 @@ void PrizeMachineController::GenerateReward() {
       }
     if (any) {
       InitializeChances();
-      const auto again = pool();
-      first = again.first;
-      last = again.second;
+      coins = WeightedDraw::DrawableSpan(_goldRewards);
     }
   }
 
   engine::Random& random = engine::Random::Current();
   if (skinAvailable) {
-    const int lo = first ? first->MinimalChance : 0;
-    const int v = random.Range(lo, _maximalChanceForSkin + 1);
+    const int v = random.Range(coins ? coins->min : 0, _maximalChanceForSkin + 1);
     if (v >= _minimalChanceForSkin) {
       SkinRewarding();
       CheckKeys();
       return;
     }
-    for (PrizeMachineReward& r : _goldRewards)
-      if (!r.AlreadyUsed && r.MinimalChance <= v && v <= r.MaximalChance) {
-        GoldRewarding(r);
-        break;
-      }
-  } else if (first) {
-    const int v = random.Range(first->MinimalChance, last->MaximalChance + 1);
-    for (PrizeMachineReward& r : _goldRewards)
-      if (!r.AlreadyUsed && r.MinimalChance <= v && v <= r.MaximalChance) {
-        GoldRewarding(r);
-        break;
-      }
+    if (std::optional<size_t> i = WeightedDraw::At(_goldRewards, v)) GoldRewarding(_goldRewards[*i]);
+  } else if (coins) {
+    if (std::optional<size_t> i = WeightedDraw::At(_goldRewards, random.Range(coins->min, coins->max + 1)))
+      GoldRewarding(_goldRewards[*i]);
   } else {
     engine::Log::Error(fmt::format(
         "PrizeMachineController: {}: GoldRewards holds no prize with a weight of 1 or more; the box is empty",

@@ -29,9 +29,6 @@ class PrizeMachineWindowController;
 
 class PrizeMachineController : public Vantor::AppSDK::Core::GenericMBSingletone<PrizeMachineController> {
  public:
-  static constexpr int USED_MINIMAL_CHANCE = -1000000;
-  static constexpr int USED_MAXIMAL_CHANCE = -1000;
-
   static void Describe(engine::TypeBuilder<PrizeMachineController>& t);
 
   /// Keeps the cohort's settings and a copy of its prize table (the visit marks prizes

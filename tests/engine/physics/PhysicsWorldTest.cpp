@@ -217,6 +217,7 @@ struct ForceCase {
   float drag;
   glm::vec3 expected;  // velocity after one step, mass 2
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceModeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -258,6 +259,7 @@ struct ExplosionCase {
   ForceMode mode;
   glm::vec3 expected;  // velocity after one step; force 10 at the origin, mass 1
 };
+void PrintTo(const ExplosionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExplosionTest : public PhysicsWorldTest, public ::testing::WithParamInterface<ExplosionCase> {};
 
@@ -507,6 +509,7 @@ struct PairCase {
   bool otherIsTrigger;
   bool expectEnter;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerPairTest : public TriggerTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -685,6 +688,7 @@ struct ShapeCase {
   float rayX;                 // a ray straight down at this x
   std::optional<float> top;   // where it meets the shape
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -802,6 +806,45 @@ TEST_F(PhysicsWorldTest, BadValuesAreReportedByNameAndReplacedBySafeOnes) {
   EXPECT_EQ(std::get<CapsuleShape>(world.GetColliderShape(id)).direction, 1);
   EXPECT_EQ(world.GetMass(body), 1.0f);
   EXPECT_EQ(world.GetDrag(body), 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, NonFiniteValuesAreReportedByNameAndChangeNothing) {
+  Log log;
+  Log::SetCurrent(&log);
+  const float nan = std::nanf("");
+  const glm::vec3 bad{0, nan, 0};
+  ColliderDesc desc;
+  desc.name = "Level/Coin";
+  desc.shape = SphereShape{{0, 0, 0}, 0.5f};
+  desc.pose.position = bad;
+  const ColliderId coin = world.CreateCollider(desc);
+  BodyDesc ball = Weightless();
+  ball.name = "Level/Ball";
+  ball.pose.position = bad;
+  const BodyId body = world.CreateBody(ball);
+  world.SetVelocity(body, {1, 0, 0});
+  world.SetBodyPose(body, Pose{bad, {1, 0, 0, 0}});
+  world.SetColliderPose(coin, Pose{bad, {1, 0, 0, 0}});
+  world.SetVelocity(body, bad);
+  world.SetAngularVelocity(body, bad);
+  world.AddForce(body, bad);
+  world.Step(kDt);
+  Log::SetCurrent(nullptr);
+
+  const MemoryLogSink& m = log.Memory();
+  for (const char* message :
+       {"collider 'Level/Coin': position is not finite; using the origin",
+        "body 'Level/Ball': position is not finite; using the origin",
+        "body 'Level/Ball': position is not finite; pose not changed",
+        "collider 'Level/Coin': position is not finite; pose not changed",
+        "body 'Level/Ball': velocity is not finite; not changed",
+        "body 'Level/Ball': angular velocity is not finite; not changed",
+        "body 'Level/Ball': force is not finite; ignored"})
+    EXPECT_TRUE(m.Contains(LogLevel::Error, message)) << message;
+  EXPECT_EQ(world.GetColliderPose(coin).position, glm::vec3(0.0f));
+  EXPECT_NEAR(Position(body).x, kDt, 1e-4f) << "the last good velocity, one step";
+  EXPECT_EQ(world.GetVelocity(body), glm::vec3(1, 0, 0));
+  EXPECT_EQ(world.GetAngularVelocity(body), glm::vec3(0.0f));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontCheck.h"
 #include "engine/render/NullRenderBackend.h"
 
 namespace engine {
@@ -516,6 +518,110 @@ TEST_F(FontTest, FontsWithTwoTablesOfOneNameAreRefused) {
   std::copy_n("loca", 4, &bytes[12 + 16 * 1]);  // the second record, 'glyf'
   EXPECT_FALSE(Font::FromMemory(bytes, "twice.ttf"));
   EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "twice.ttf': not a TrueType font: table 'loca' appears twice"));
+}
+
+std::vector<uint8_t> ReadFontFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The kerning of a pair of characters, in the font's units: a layout at one pixel per unit.
+float KernUnits(Font& font, const char* pair, float unitsPerEm) {
+  const char first[] = {pair[0], 0}, second[] = {pair[1], 0};
+  return font.Measure(pair, unitsPerEm).x - font.Measure(first, unitsPerEm).x - font.Measure(second, unitsPerEm).x;
+}
+
+TEST_F(FontTest, KerningTablesThatReadPastThemselvesLeaveTheFontUnkerned) {
+  // The fuzz seeds with kerning (make_tiny_font.py --kern, --gpos: '??' is kerned by -100
+  // units), one 16-bit field of the table changed; stb read past the table, and from
+  // most of them past the file, for the seed's own pairs of glyphs (shown by stb built
+  // with asan, each table alone in its allocation).
+  struct Patch {
+    size_t at;  // in the table
+    uint16_t value;
+  };
+  const struct {
+    const char* seed;
+    std::vector<Patch> patches;
+    const char* why;
+  } cases[] = {
+      {"tiny_kern.ttf", {{10, 0xFFFF}}, "table 'kern': its 65535 pairs at byte 18: past the end of the table (36 bytes)"},
+      {"tiny_kern.ttf", {{10, 7}}, "table 'kern': its 7 pairs at byte 18: past the end of the table (36 bytes)"},
+      {"tiny_gpos.ttf", {{8, 0x1000}}, "table 'GPOS': its lookup list at byte 4096: past the end of the table (104 bytes)"},
+      {"tiny_gpos.ttf", {{14, 0x100}}, "table 'GPOS': the offsets of its 256 lookups at byte 16: past the end"},
+      {"tiny_gpos.ttf", {{16, 0x200}}, "table 'GPOS': lookup 0 at byte 526: past the end"},
+      {"tiny_gpos.ttf", {{22, 0x100}}, "table 'GPOS': lookup 0's 256 subtable offsets at byte 24: past the end"},
+      {"tiny_gpos.ttf", {{24, 0x400}}, "table 'GPOS': lookup 0, subtable 0 at byte 1042: past the end"},
+      {"tiny_gpos.ttf", {{30, 0x300}}, "table 'GPOS': lookup 0, subtable 0: its coverage at byte 796: past the end"},
+      {"tiny_gpos.ttf", {{42, 0x100}}, "table 'GPOS': lookup 0, subtable 0: its coverage's 256 glyphs at byte 44: past the end"},
+      {"tiny_gpos.ttf", {{38, 0x100}}, "table 'GPOS': lookup 0, subtable 0: pair set 0 at byte 284: past the end"},
+      {"tiny_gpos.ttf", {{46, 0x100}}, "table 'GPOS': lookup 0, subtable 0: pair set 0's 256 pairs at byte 48: past the end"},
+      // Subtable 0 given subtable 1's coverage (ranges), whose range starts at index 256:
+      // stb reads that glyph's pair set offset before comparing it with the count.
+      {"tiny_gpos.ttf", {{30, 48}, {84, 0x100}},
+       "table 'GPOS': lookup 0, subtable 0: the pair set offsets of its 257 covered glyphs at byte 38: past the end"},
+      {"tiny_gpos.ttf", {{78, 0x100}}, "table 'GPOS': lookup 0, subtable 1: its coverage's 256 ranges at byte 80: past the end"},
+      {"tiny_gpos.ttf", {{60, 0x200}}, "table 'GPOS': lookup 0, subtable 1: its first class definition at byte 564: past the end"},
+      {"tiny_gpos.ttf", {{88, 0x100}},
+       "table 'GPOS': lookup 0, subtable 1: its first class definition's 256 ranges at byte 90: past the end"},
+      {"tiny_gpos.ttf", {{98, 0}, {100, 0x100}},
+       "table 'GPOS': lookup 0, subtable 1: its second class definition's 256 classes at byte 102: past the end"},
+      {"tiny_gpos.ttf", {{66, 0x100}}, "table 'GPOS': lookup 0, subtable 1: its 2 x 256 class records at byte 68: past the end"},
+  };
+  const auto unkerned = Font::FromMemory(ReadFontFile(PALVO_SOURCE_DIR "/fuzz/corpus/font/tiny.ttf"), "tiny.ttf");
+  ASSERT_TRUE(unkerned);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<uint8_t> bytes = ReadFontFile(std::string(PALVO_SOURCE_DIR "/fuzz/corpus/font/") + c.seed);
+    const size_t table = TableAt(bytes, std::string(c.why).substr(7, 4).c_str());  // the one named
+    ASSERT_GT(table, 0u);
+    for (const Patch& p : c.patches) {
+      bytes[table + p.at] = static_cast<uint8_t>(p.value >> 8);
+      bytes[table + p.at + 1] = static_cast<uint8_t>(p.value & 0xFF);
+    }
+    log_.Memory().Clear();
+    auto font = Font::FromMemory(bytes, "kern.ttf", &backend_);
+    ASSERT_TRUE(font) << "the text stays readable";
+    EXPECT_TRUE(log_.Memory().Contains(LogLevel::Warning, std::string("Font 'kern.ttf': drawn without kerning: ") + c.why));
+    EXPECT_EQ(font->Measure("??", 1000).x, unkerned->Measure("??", 1000).x);
+    font->Layout("?? ??", 40, {0, 0, 300, 50}, TextAnchor::UpperLeft, false);
+    EXPECT_EQ(font->Stats().rasterised, 1u) << "its glyphs are drawn";
+    EXPECT_EQ(log_.Memory().Count(), 1u) << "said once, when the font opens";
+  }
+  // The seeds as they are keep their kerning: 'kern' pairs ('??', '? ' and ' ?'), and
+  // GPOS by classes ('??', format 2) and by a pair set ('? ', format 1).
+  for (const auto& [seed, text, units] : {std::tuple{"tiny_kern.ttf", "??", -100.0f}, std::tuple{"tiny_kern.ttf", "? ?", -80.0f},
+                                          std::tuple{"tiny_gpos.ttf", "??", -100.0f}, std::tuple{"tiny_gpos.ttf", "? ?", -50.0f}}) {
+    SCOPED_TRACE(std::string(seed) + " '" + text + "'");
+    log_.Memory().Clear();
+    auto font = Font::FromMemory(ReadFontFile(std::string(PALVO_SOURCE_DIR "/fuzz/corpus/font/") + seed), seed, &backend_);
+    ASSERT_TRUE(font);
+    EXPECT_NEAR(font->Measure(text, 1000).x - unkerned->Measure(text, 1000).x, units, 0.01f);
+    EXPECT_EQ(log_.Memory().Count(), 0u);
+  }
+}
+
+TEST_F(FontTest, TheShippedFontsPassTheKerningCheckAndKeepTheirKerning) {
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "HangulFallback.ttf", "DroidSansFallbackFull.ttf"}) {
+    SCOPED_TRACE(file);
+    const std::vector<uint8_t> bytes = ReadFontFile(std::string(PALVO_ASSETS_DIR "/fonts/") + file);
+    EXPECT_EQ(CheckKerning(bytes, 0), "");
+  }
+  // stb's kerning of these pairs (units of 2048 an em), read by it before the check.
+  const struct {
+    const char* file;
+    const char* pair;
+    float units;
+  } pairs[] = {{"DejaVuSans.ttf", "AV", -131}, {"DejaVuSans.ttf", "To", -348}, {"DejaVuSans.ttf", "LT", -282},
+               {"DejaVuSans.ttf", "AA", 57},   {"DejaVuSans-Bold.ttf", "AV", -139}, {"DejaVuSans-Bold.ttf", "Yo", -188},
+               {"DejaVuSans-Bold.ttf", "AA", 0}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(std::string(p.file) + " " + p.pair);
+    auto font = Font::Load(std::string(PALVO_ASSETS_DIR "/fonts/") + p.file, &backend_);
+    ASSERT_TRUE(font);
+    EXPECT_NEAR(KernUnits(*font, p.pair, 2048), p.units, 0.05f);
+  }
+  EXPECT_EQ(log_.Memory().Count(), 0u);
 }
 
 }  // namespace

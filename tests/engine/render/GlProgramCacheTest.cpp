@@ -114,7 +114,7 @@ class GlProgramCacheTest : public ::testing::Test {
 TEST_F(GlProgramCacheTest, LinkedProgramsComeBackFromTheCacheAndDrawTheSame) {
   const Image compiled = Draw();
   // The variants that frame used, each in its own file, and nothing half written.
-  for (const char* name : {"mesh-fog0-tex0-fac0.bin", "mesh-fog1-tex0-fac1.bin", "sprite-fog0.bin"})
+  for (const char* name : {"mesh-fog0-tex0-fac0.bin", "mesh-fog1-tex0-fac1.bin", "sprite-fog0-plain0.bin"})
     EXPECT_TRUE(fs::exists(dir_ / name)) << name;
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().extension(), ".bin") << entry.path();

@@ -2,6 +2,7 @@
 // Needs a display (run under xvfb-run); skipped without one.
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,139 @@ TEST_F(GlRenderBackendTest, InvisibleQuadsAreNotDrawnAndChangeNothing) {
     Image image = backend_->ReadPixels(target);
     ExpectPixel(image, 2, 2, {255, 0, 0, 128});  // colour and coverage as cleared
     ExpectPixel(image, 10, 10, {0, 255, 0, 255});
+  }
+}
+
+// The picture any batching must reproduce: each quad drawn by itself, in list order.
+Image DrawnOneByOne(RenderBackend& backend, std::span<const UiQuad> quads) {
+  backend.BeginFrame(64, 48);
+  backend.DrawScene(ClearView({0.1f, 0.1f, 0.1f, 1}), {}, {});
+  for (const UiQuad& q : quads) backend.DrawUi(RenderTarget::Window(), std::span(&q, 1));
+  backend.EndFrame();
+  return backend.ReadPixels(RenderTarget::Window());
+}
+
+Image DrawnTogether(GlRenderBackend& backend, std::span<const UiQuad> quads, int& drawCalls) {
+  backend.BeginFrame(64, 48);
+  backend.DrawScene(ClearView({0.1f, 0.1f, 0.1f, 1}), {}, {});
+  backend.DrawUi(RenderTarget::Window(), quads);
+  drawCalls = backend.FrameStats().drawCalls;
+  backend.EndFrame();
+  return backend.ReadPixels(RenderTarget::Window());
+}
+
+UiQuad Quad(PixelRect rect, TextureHandle texture, Color color = {1, 1, 1, 1}) {
+  UiQuad q;
+  q.rect = rect;
+  q.texture = texture;
+  q.color = color;
+  return q;
+}
+
+TEST_F(GlRenderBackendTest, UiQuadsJoinEarlierDrawsOnlyPastQuadsTheyDoNotOverlap) {
+  const uint8_t bluish[] = {40, 80, 200, 255, 60, 90, 220, 255, 20, 70, 180, 255, 50, 100, 240, 255};
+  const uint8_t greenish[] = {0, 255, 0, 128, 30, 200, 0, 160, 0, 180, 60, 100, 10, 240, 20, 200};
+  TextureHandle x = backend_->CreateTexture(2, 2, bluish);
+  TextureHandle y = backend_->CreateTexture(2, 2, greenish);
+  const UiQuad quads[] = {
+      // A row alternating between the two textures, edge to edge: two draws.
+      Quad({0, 0, 16, 16}, x), Quad({16, 0, 16, 16}, y), Quad({32, 0, 16, 16}, x), Quad({48, 0, 16, 16}, y),
+      // Below it, each over the one before: the last may not move under its neighbour.
+      Quad({8, 24, 16, 16}, x), Quad({16, 28, 16, 16}, y), Quad({20, 30, 16, 16}, x),
+      // A small plain quad rides along with the draw it lands on.
+      Quad({26, 34, 8, 8}, {}, {1, 0, 0, 0.5f}),
+  };
+  int drawCalls = 0;
+  Image together = DrawnTogether(*backend_, quads, drawCalls);
+  EXPECT_EQ(drawCalls, 3);
+  Image alone = DrawnOneByOne(*backend_, quads);
+  EXPECT_TRUE(together.pixels == alone.pixels) << "batched quads draw other pixels than one by one";
+  ExpectPixel(together, 22, 31, {50, 90, 210, 255}, 40);  // the opaque quad over the translucent one
+}
+
+TEST_F(GlRenderBackendTest, LargeQuadsSamplingOnlyWhiteDrawPlainAndAlike) {
+  // 8 x 8: a red ring two texels wide around four by four white ones.
+  std::vector<uint8_t> ring(8 * 8 * 4);
+  for (int ty = 0; ty < 8; ++ty)
+    for (int tx = 0; tx < 8; ++tx) {
+      const bool white = tx >= 2 && tx < 6 && ty >= 2 && ty < 6;
+      uint8_t* t = &ring[static_cast<size_t>(ty * 8 + tx) * 4];
+      t[0] = 255, t[1] = t[2] = white ? 255 : 0, t[3] = 255;
+    }
+  TextureHandle texture = backend_->CreateTexture(8, 8, ring);
+  // The same picture after an update, which the backend no longer looks into: always
+  // sampled, so it draws the reference.
+  TextureHandle sampled = backend_->CreateTexture(8, 8, ring);
+  backend_->UpdateTexture(sampled, 0, 0, 8, 8, ring);
+  struct Case {
+    const char* name;
+    glm::vec4 uv;
+    int drawCalls;  // 3: the large quad drew on its own, plain; 1: with the others, sampled
+  };
+  const Case cases[] = {
+      {"inside the white", {2.5f / 8, 2.5f / 8, 5.5f / 8, 5.5f / 8}, 3},
+      {"flipped, inside the white", {5.5f / 8, 5.5f / 8, 2.5f / 8, 2.5f / 8}, 3},
+      {"the white texels exactly: filtering reaches the ring", {2.0f / 8, 2.0f / 8, 6.0f / 8, 6.0f / 8}, 1},
+      {"across the ring", {0, 0, 1, 1}, 1},
+  };
+  const Color tint{0.2f, 0.6f, 1, 0.8f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto list = [&](TextureHandle t) {
+      UiQuad large = Quad({0, 0, 48, 32}, t, tint);
+      large.uv = c.uv;
+      return std::vector<UiQuad>{Quad({0, 40, 4, 4}, t), large, Quad({40, 28, 8, 8}, t)};
+    };
+    int drawCalls = 0;
+    Image together = DrawnTogether(*backend_, list(texture), drawCalls);
+    EXPECT_EQ(drawCalls, c.drawCalls);
+    Image reference = DrawnOneByOne(*backend_, list(sampled));
+    EXPECT_TRUE(together.pixels == reference.pixels) << "drawn plain, the quad looks otherwise than sampled";
+  }
+  // Painted over since it was made: sampled again, red shows.
+  std::vector<uint8_t> red(4 * 4 * 4, 0);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  backend_->UpdateTexture(texture, 2, 2, 4, 4, red);
+  UiQuad large = Quad({0, 0, 48, 32}, texture);
+  large.uv = cases[0].uv;
+  int drawCalls = 0;
+  Image image = DrawnTogether(*backend_, std::span(&large, 1), drawCalls);
+  ExpectPixel(image, 24, 16, {255, 0, 0, 255});
+}
+
+TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
+  const uint8_t pattern[] = {200, 30, 30, 255, 30, 200, 30, 128, 30, 30, 200, 255, 200, 200, 30, 60};
+  TextureHandle texture = backend_->CreateTexture(2, 2, pattern);
+  const Color dim{0.05f, 0.1f, 0.2f, 0.85f}, panel{0.9f, 0.8f, 0.7f, 1}, card{0.3f, 0.6f, 0.3f, 1};
+  UiQuad rotated = Quad({16, 8, 32, 32}, {}, panel);
+  rotated.rotation = 0.5f;
+  UiQuad clipped = Quad({0, 0, 64, 48}, {}, panel);
+  clipped.clip = PixelRect{0, 0, 10, 10};
+  struct Case {
+    const char* name;
+    std::vector<UiQuad> quads;
+    float hidden;  // pixels left undrawn
+  };
+  const Case cases[] = {
+      // A dimmed backdrop, a window over it, a card in the window, a label on the card:
+      // the backdrop is cut around the window, the window around the card.
+      {"window over a backdrop",
+       {Quad({0, 0, 64, 48}, {}, dim), Quad({4, 2, 56, 44}, {}, panel), Quad({10, 8, 30, 20}, texture),
+        Quad({8, 6, 40, 30}, {}, card), Quad({14, 12, 8, 8}, texture)},
+       56 * 44 + 40 * 30},
+      {"an opaque quad sticking out over two edges", {Quad({0, 0, 40, 30}, {}, dim), Quad({20, 10, 44, 38}, {}, panel)},
+       20 * 20},
+      {"only later quads hide", {Quad({6, 4, 52, 40}, {}, panel), Quad({0, 0, 64, 48}, {}, dim)}, 0},
+      {"translucent, rotated and clipped quads hide nothing",
+       {Quad({0, 0, 64, 48}, {}, dim), Quad({6, 4, 52, 40}, {}, {1, 1, 1, 0.9f}), rotated, clipped}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int drawCalls = 0;
+    Image together = DrawnTogether(*backend_, c.quads, drawCalls);
+    EXPECT_FLOAT_EQ(backend_->FrameStats().uiPixelsHidden, c.hidden);
+    Image alone = DrawnOneByOne(*backend_, c.quads);
+    EXPECT_TRUE(together.pixels == alone.pixels) << "cut around what hides it, a quad draws other pixels";
   }
 }
 

@@ -25,6 +25,11 @@ struct Case {
   const char* plays;  // the state it then is in ("" = left alone)
 };
 
+std::string CaseName(const Case& c) {
+  return std::string(c.rule == Rule::Window ? "Window" : "Hud") + (c.show ? "Show" : "Hide") + "From" + c.from;
+}
+void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }
+
 class PanelRulesTest : public ::testing::TestWithParam<Case> {
  protected:
   engine::Animator* Panel(const char* controller) {
@@ -67,10 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Rule::Hud, "IdleWindow", true, ""}, Case{Rule::Hud, "ShowWindow", true, ""},
         Case{Rule::Hud, "HideWindow", true, "ShowWindow"}, Case{Rule::Hud, "IdleWindow", false, "HideWindow"},
         Case{Rule::Hud, "ShowWindow", false, "HideWindow"}, Case{Rule::Hud, "HideWindow", false, ""}),
-    [](const auto& test) {
-      const Case& c = test.param;
-      return std::string(c.rule == Rule::Window ? "Window" : "Hud") + (c.show ? "Show" : "Hide") + "From" + c.from;
-    });
+    [](const auto& test) { return CaseName(test.param); });
 
 TEST(PanelRulesSettle, WindowsAndHudGroupsComeToRestWhereTheRulesExpect) {
   UiTestScene scene;

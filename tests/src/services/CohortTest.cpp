@@ -42,6 +42,7 @@ struct ChoiceCase {
   std::vector<std::pair<LogLevel, std::string>> logged;
   int remoteAsks;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class CohortChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
@@ -168,6 +169,7 @@ struct CheckCase {
   std::string summary;
   LogLevel summaryLevel;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsCheckTest : public testing::TestWithParam<CheckCase> {};
 

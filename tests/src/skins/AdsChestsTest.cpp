@@ -8,6 +8,7 @@
 
 #include "ads/SimulatedAdsAdapter.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
 #include "skins/mechanics/AdsChestsController.h"
 #include "skins/mechanics/AdsChestsWindowController.h"
@@ -151,6 +152,22 @@ TEST_F(AdsChestsTest, OwnedSkinsLeaveTheDrawAndAnEmptyTablePaysNothing) {
     EXPECT_EQ(s.Hub().CoinsCount, before);
   }
   EXPECT_TRUE(s.Logged(engine::LogLevel::Error, "no reward can be drawn"));
+}
+
+TEST_F(AdsChestsTest, PrizeFrequenciesFollowTheWeightsAndAWeightlessPrizeIsNeverDrawn) {
+  chests->Rewards = {{RewardType::Coins, 10, 3}, {RewardType::Coins, 20, 0}, {RewardType::Coins, 30, 1}};
+  engine::Random::Current().Seed(7);
+  std::vector<int> counts(3);
+  constexpr int kDraws = 4000;
+  for (int i = 0; i < kDraws; ++i) {
+    const auto paid = chests->GenerateReward();
+    ASSERT_TRUE(paid);
+    ++counts[*paid];
+  }
+  EXPECT_EQ(counts[1], 0) << "weight 0 is never drawn";
+  EXPECT_NEAR(counts[0] / double(kDraws), 0.75, 0.03);
+  EXPECT_NEAR(counts[2] / double(kDraws), 0.25, 0.03);
+  EXPECT_TRUE(s.Logged(engine::LogLevel::Warning, "Rewards[1] has weight 0; it is never drawn"));
 }
 
 }  // namespace
