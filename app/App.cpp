@@ -15,6 +15,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
 
@@ -41,6 +42,12 @@ int Validate(Session& session) {
   engine::Runtime& rt = session.Runtime();
   rt.Assets().Require("scenes/" + session.StartScene(), "the start scene");
   auto errors = rt.Assets().ValidateAll();
+  // Loading checks an image's header and chunks only; its pixels are decoded when it is
+  // first drawn. Validation decodes every one, so a broken body shows here, not in play.
+  for (const std::string& path : rt.Assets().ResourcePaths())
+    if (path.ends_with(".png"))
+      if (auto* sprite = rt.Assets().Load<engine::Sprite>(path); sprite && sprite->Pixels().Empty())
+        errors.push_back({path, "", "its pixels cannot be decoded"});
   for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
   std::printf("%zu asset problem(s) in %s\n", errors.size(), rt.Assets().Root().string().c_str());
   return errors.empty() ? 0 : 1;

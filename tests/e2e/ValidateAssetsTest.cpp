@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/Shell.h"
@@ -51,6 +53,29 @@ TEST(ValidateAssetsTest, MissingFilesTheGameNeedsAreProblems) {
   }
   fs::remove_all(base);
   EXPECT_EQ(Validate(PALVO_ASSETS_DIR).code, 0) << "the real assets are sound";
+}
+
+// Images are decoded when first drawn, so a sound header over a broken body would load;
+// validation decodes them and names the file.
+TEST(ValidateAssetsTest, AnImageWhosePixelsCannotBeDecodedIsAProblem) {
+  const fs::path base = fs::temp_directory_path() / ("palvo_validate_png_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::copy(PALVO_ASSETS_DIR, base, fs::copy_options::recursive);
+  const fs::path image = base / "textures/checker.png";
+  std::string png;
+  {
+    std::ifstream in(image, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  png[idat + 4] = '\xff';  // the zlib header of the pixels; the chunks stay sound
+  png[idat + 5] = '\xff';
+  std::ofstream(image, std::ios::binary | std::ios::trunc) << png;
+  palvo_test::Outcome r = Validate(base);
+  fs::remove_all(base);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("textures/checker.png: its pixels cannot be decoded"), std::string::npos) << r.out;
 }
 
 }  // namespace
