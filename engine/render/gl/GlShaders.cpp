@@ -234,7 +234,8 @@ void GlProgramCache::Open(const std::filesystem::path& dir) {
   }
   dir_ = dir;
   std::string driver;
-  for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) (driver += GlString(name)) += '\n';
+  const GLenum driverStrings[] = {GL_VENDOR, GL_RENDERER, GL_VERSION};
+  for (GLenum name : driverStrings) (driver += GlString(name)) += '\n';
   driver_ = Fnv1a(driver);
 #else
   (void)dir;
