@@ -44,13 +44,13 @@ class BackgroundWorker {
   std::deque<std::function<void()>> jobs_;
   uint64_t posted_ = 0;
   uint64_t finished_ = 0;
-  bool stop_ = false;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 #define PALVO_WORKER_ON_MAIN_LOOP 1
   static void RunScheduled(void* worker);
   void RunAll();
   bool scheduled_ = false;  // a main-loop turn is already asked for
 #else
+  bool stop_ = false;   // only a thread of its own is told to stop
   std::thread thread_;  // last: starts after every member above exists
 #endif
 };
