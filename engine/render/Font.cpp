@@ -65,7 +65,25 @@ std::shared_ptr<const FontFace> FontFace::FromMemory(std::vector<uint8_t> bytes,
 }
 
 std::string FontFace::CheckOutline(int glyph) const {
-  return glyph < 0 ? std::string() : CheckGlyphOutline(bytes_, info_->outlines, static_cast<uint32_t>(glyph));
+  if (glyph < 0) return {};
+  std::string why = CheckGlyphOutline(bytes_, info_->outlines, static_cast<uint32_t>(glyph));
+  if (!why.empty()) return why;
+  // stb sizes a glyph's bitmap by the box in its header and asserts (aborting the game)
+  // when the outline it then draws leaves that box; the outline is readable by now.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!stbtt_GetGlyphBox(&info_->font, glyph, &x0, &y0, &x1, &y1)) return {};
+  stbtt_vertex* vertices = nullptr;
+  const int count = stbtt_GetGlyphShape(&info_->font, glyph, &vertices);
+  auto inside = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+  for (int i = 0; i < count && why.empty(); ++i) {
+    const stbtt_vertex& v = vertices[i];
+    const bool curve = v.type == STBTT_vcurve || v.type == STBTT_vcubic;
+    if (!inside(v.x, v.y) || (curve && !inside(v.cx, v.cy)) || (v.type == STBTT_vcubic && !inside(v.cx1, v.cy1)))
+      why = fmt::format("table 'glyf': glyph {}: its outline leaves the box its header gives ({}, {} to {}, {})", glyph,
+                        x0, y0, x1, y1);
+  }
+  stbtt_FreeShape(&info_->font, vertices);
+  return why;
 }
 
 int FontFace::GlyphIndex(uint32_t codepoint) const {

@@ -419,7 +419,7 @@ const std::vector<uint8_t> kSquare = {0x00, 0x01, 0x00, 0x64, 0x00, 0x00, 0x01, 
 // A composite glyph's header and one record per component: its flags (always with
 // "offsets are x and y", in bytes) and glyph, the last without "more components".
 std::vector<uint8_t> CompositeGlyph(const std::vector<uint16_t>& parts, uint16_t flags = 0x0002) {
-  std::vector<uint8_t> g = {0xFF, 0xFF, 0, 0, 0, 0, 0, 100, 0, 100};
+  std::vector<uint8_t> g = {0xFF, 0xFF, 0x00, 0x64, 0x00, 0x00, 0x01, 0xF4, 0x02, 0x58};  // the square's box
   for (size_t i = 0; i < parts.size(); ++i) {
     const uint16_t f = static_cast<uint16_t>(flags | (i + 1 < parts.size() ? 0x20 : 0));
     g.insert(g.end(), {static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f), static_cast<uint8_t>(parts[i] >> 8),
@@ -450,6 +450,8 @@ TEST_F(FontTest, GlyphsWhoseOutlinesReadOutsideTheirRangeAreNotDrawn) {
       {{square({{1, 0x60}})}, "glyph 2: its 96 contour ends run past its outline"},
       {{square({{11, 0}, {14, 0}})}, "glyph 2: its last contour is a single point off the curve"},
       {{CompositeGlyph({1, 7})}, "glyph 2: a component is glyph 7, past the font's 3 glyphs"},
+      // stb sizes the bitmap by the header's box and asserts when the outline leaves it.
+      {{square({{6, 0x00}, {7, 0x64}})}, "glyph 2: its outline leaves the box its header gives (100, 0 to 100, 600)"},
       {{CompositeGlyph({2})}, "glyph 2: its components nest more than 16 deep"},
       {{CompositeGlyph({1}, 0x0000)}, "glyph 2: a component is placed by matching points, which is not read"},
       {{[] {
