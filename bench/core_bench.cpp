@@ -2,31 +2,12 @@
 // components with empty updates, and a walk over the live roots.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/object/Behaviour.h"
 #include "engine/object/Runtime.h"
 #include "engine/object/Transform.h"
 #include "engine/setup/EngineRuntime.h"
 #include "engine/setup/EngineTypes.h"
-
-// Counts heap allocations, so a benchmark can show that a path makes none. (GCC 12
-// takes the malloc/free pair of a replaced new and delete for a mismatch.)
-std::atomic<long> g_allocations{0};
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -96,10 +77,11 @@ void BM_WalkOf210LiveRoots(benchmark::State& state) {
     return true;
   };
   rt.ForEachLiveRoot(visit);  // the snapshot buffer grows once
-  const long before = g_allocations.load();
+  const size_t before = g_allocations.load();
   for (auto _ : state) rt.ForEachLiveRoot(visit);
-  state.counters["allocations/walk"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  if (kCounting)
+    state.counters["allocations/walk"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
   state.SetLabel("per walk, goal: no allocation");
 }
 BENCHMARK(BM_WalkOf210LiveRoots)->Unit(benchmark::kMicrosecond);
