@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/Window.h"
+#include "support/HiddenWindow.h"
 
 namespace engine {
 namespace {
@@ -52,14 +53,9 @@ uint64_t Fnv1a(const char* bytes, size_t size) {
 class GlProgramCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     Log::SetCurrent(&log_);
-    WindowOptions options;
-    options.hidden = true;
-    options.width = 64;
-    options.height = 48;
-    window_ = Window::Create(options);
-    if (!window_) GTEST_SKIP() << "no window with a GL 3.3 context";
+    window_ = palvo_test::HiddenWindow(64, 48);
+    if (!window_) GTEST_SKIP() << "no display, or no window with a GL 3.3 context";
     dir_ = fs::temp_directory_path() / ("palvo_program_cache_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

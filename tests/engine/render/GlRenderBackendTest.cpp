@@ -12,6 +12,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/Window.h"
+#include "support/HiddenWindow.h"
 
 namespace engine {
 namespace {
@@ -19,14 +20,9 @@ namespace {
 class GlRenderBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     Log::SetCurrent(&log_);
-    WindowOptions options;
-    options.hidden = true;
-    options.width = 64;
-    options.height = 48;
-    window_ = Window::Create(options);
-    if (!window_) GTEST_SKIP() << "no window with a GL 3.3 context";
+    window_ = palvo_test::HiddenWindow(64, 48);
+    if (!window_) GTEST_SKIP() << "no display, or no window with a GL 3.3 context";
     backend_ = GlRenderBackend::Create(*window_);
     ASSERT_TRUE(backend_) << "GL backend failed to start";
   }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/gl/Window.h"
+#include "support/HiddenWindow.h"
 
 namespace engine {
 namespace {
@@ -15,14 +16,9 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     Log::SetCurrent(&log_);
-    WindowOptions options;
-    options.hidden = true;
-    options.width = 200;
-    options.height = 400;
-    window_ = Window::Create(options);
-    if (!window_) GTEST_SKIP() << "no window with a GL 3.3 context";
+    window_ = palvo_test::HiddenWindow(200, 400);
+    if (!window_) GTEST_SKIP() << "no display, or no window with a GL 3.3 context";
     Poll();  // whatever the window system sent on creation
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "engine/setup/StandardModules.h"
 #include "services/VantorAlphaScreenshot.h"
 #include "src/services/ServicesTestSupport.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ TEST(ScreenshotToolTest, ACameraRendersAtItsOwnSizeOnATransparentBackgroundIntoU
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
   palvo_test::TempDir data("shot");
   palvo_test::TestRuntime t(palvo_test::OnData(data.path(), PALVO_ASSETS_DIR));
-  engine::WindowOptions options;
-  options.hidden = true;
-  std::shared_ptr<engine::Window> window = engine::Window::Create(options);
+  std::shared_ptr<engine::Window> window = palvo_test::HiddenWindow();
   if (!window) GTEST_SKIP() << "no window with a GL 3.3 context";
   // The module keeps the window until its backend is gone.
   engine::InstallRender(t.rt, nullptr).SetBackend(engine::GlRenderBackend::Create(*window), window, false);
