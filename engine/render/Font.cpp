@@ -207,7 +207,7 @@ struct Font::Impl {
   std::vector<uint32_t> codepoints;
   std::vector<Item> items;
   std::vector<Line> lines;
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> block;  // a page's changed rows, packed for upload
 
   const FontFace::Info& Primary() const { return *faces[0]->info_; }
 
@@ -344,10 +344,11 @@ struct Font::Impl {
 
   Page* NewPage() {
     if (pages.size() >= static_cast<size_t>(MAX_PAGES)) return nullptr;
-    rgba.assign(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE * 4, 0);
-    TextureHandle texture = backend->CreateTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, rgba, {true, false});
+    std::vector<uint8_t> alpha(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE, 0);
+    TextureHandle texture =
+        backend->CreateTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, alpha, {true, false, TextureFormat::Coverage8});
     if (!backend->IsValid(texture)) return nullptr;
-    pages.push_back({texture, {}, 0, 0, {}, std::vector<uint8_t>(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE, 0)});
+    pages.push_back({texture, {}, 0, 0, {}, std::move(alpha)});
     return &pages.back();
   }
 
@@ -466,16 +467,12 @@ struct Font::Impl {
     for (Page& p : pages) {
       if (!p.Dirty()) continue;
       const int w = p.dirtyX1 - p.dirtyX0, h = p.dirtyY1 - p.dirtyY0;
-      rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-      uint8_t* out = rgba.data();
+      block.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
       for (int row = p.dirtyY0; row < p.dirtyY1; ++row) {
         const uint8_t* in = p.alpha.data() + static_cast<size_t>(row) * ATLAS_PAGE_SIZE + p.dirtyX0;
-        for (int i = 0; i < w; ++i, out += 4) {
-          out[0] = out[1] = out[2] = 255;
-          out[3] = in[i];
-        }
+        std::copy(in, in + w, block.data() + static_cast<size_t>(row - p.dirtyY0) * static_cast<size_t>(w));
       }
-      backend->UpdateTexture(p.texture, p.dirtyX0, p.dirtyY0, w, h, rgba);
+      backend->UpdateTexture(p.texture, p.dirtyX0, p.dirtyY0, w, h, block);
       ++uploads;
       p.dirtyX0 = p.dirtyY0 = ATLAS_PAGE_SIZE;
       p.dirtyX1 = p.dirtyY1 = 0;
@@ -544,7 +541,7 @@ Font::AtlasStats Font::Stats() const {
   s.rasterised = impl_->rasterised;
   s.evictions = impl_->evictions;
   s.uploads = impl_->uploads;
-  s.textureBytes = s.pages * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE * 4;
+  s.textureBytes = s.pages * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE;
   return s;
 }
 

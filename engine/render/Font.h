@@ -11,10 +11,11 @@
 // bucket) is drawn, into atlas pages of ATLAS_PAGE_SIZE x ATLAS_PAGE_SIZE. At most MAX_PAGES
 // pages exist per Font; when they are full the least recently used page is emptied
 // and reused (its glyphs are rasterised again when next drawn), so the atlas never
-// holds more than MAX_PAGES * ATLAS_PAGE_SIZE^2 RGBA texels (ATLAS_BYTE_LIMIT, 8 MiB) in its
-// renderer. A page used by the layout in progress is never emptied; a single text
-// that needs more than the whole atlas draws what fits and warns. Each emptying
-// bumps Generation(), so callers that keep quads know to lay out again.
+// holds more than MAX_PAGES * ATLAS_PAGE_SIZE^2 one-byte texels (ATLAS_BYTE_LIMIT, 2 MiB)
+// in its renderer: pages are coverage textures, sampled as white at the glyph's alpha.
+// A page used by the layout in progress is never emptied; a single text that needs
+// more than the whole atlas draws what fits and warns. Each emptying bumps
+// Generation(), so callers that keep quads know to lay out again.
 //
 // Code points that no face has are drawn as the primary's '?' (warned once each).
 // Lines break at '\n', at spaces and, for Chinese and Japanese text, between
@@ -24,9 +25,8 @@
 // Sizes are em sizes in pixels. A Font keeps a pointer to the backend its pages live
 // in; the backend must outlive it. Without a backend the font measures and lays out
 // from glyph boxes alone (nothing is rasterised) and its quads name no texture.
-// New glyphs are drawn into a copy of their page in memory (a quarter of the page's
-// texture size) and sent to the texture as one block per changed page at the end of a
-// layout, not one upload per glyph.
+// New glyphs are drawn into a copy of their page in memory and sent to the texture as
+// one block per changed page at the end of a layout, not one upload per glyph.
 // Not thread-safe: layout reuses scratch buffers; laying out text whose glyphs are
 // all cached allocates nothing.
 #include <cstdint>
@@ -94,7 +94,7 @@ class Font {
   // Not PAGE_SIZE: a C library may define that as a macro (emscripten's limits.h does).
   static constexpr int ATLAS_PAGE_SIZE = 512;
   static constexpr int MAX_PAGES = 8;
-  static constexpr size_t ATLAS_BYTE_LIMIT = size_t{MAX_PAGES} * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE * 4;
+  static constexpr size_t ATLAS_BYTE_LIMIT = size_t{MAX_PAGES} * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE;
 
   /// The fallback faces, in the order they are tried; asked for once, at the first
   /// code point the primary lacks.
@@ -154,7 +154,7 @@ class Font {
     size_t glyphs = 0;         // glyphs cached now
     uint64_t rasterised = 0;   // glyphs rasterised so far
     uint64_t evictions = 0;    // pages emptied for reuse so far
-    size_t textureBytes = 0;   // bytes of the pages in the backend (RGBA8)
+    size_t textureBytes = 0;   // bytes of the pages in the backend (one a texel)
     uint64_t uploads = 0;      // blocks sent to the pages' textures so far (one per changed page per layout)
   };
   AtlasStats Stats() const;

@@ -18,25 +18,25 @@ MeshHandle NullRenderBackend::CreateMesh(const MeshData& mesh) {
 
 void NullRenderBackend::DestroyMesh(MeshHandle mesh) { meshes_.Remove(mesh.id); }
 
-TextureHandle NullRenderBackend::CreateTexture(int width, int height, std::span<const uint8_t> rgba,
-                                               const TextureOptions&) {
+TextureHandle NullRenderBackend::CreateTexture(int width, int height, std::span<const uint8_t> pixels,
+                                               const TextureOptions& options) {
   if (width <= 0 || height <= 0 ||
-      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    Log::Error(fmt::format("CreateTexture: {} bytes do not make a {}x{} RGBA image", rgba.size(),
-                           width, height));
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * TexelBytes(options.format)) {
+    Log::Error(fmt::format("CreateTexture: {} bytes do not make a {}x{} image of {} bytes a texel", pixels.size(),
+                           width, height, TexelBytes(options.format)));
     return {};
   }
-  return {textures_.Insert({width, height, false})};
+  return {textures_.Insert({width, height, false, options.format})};
 }
 
 void NullRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int w, int h,
-                                      std::span<const uint8_t> rgba) {
+                                      std::span<const uint8_t> pixels) {
   const Texture* t = textures_.Get(texture.id);
   if (!t) return;
   if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->width || y + h > t->height ||
-      rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+      pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * TexelBytes(t->format)) {
     Log::Error(fmt::format("UpdateTexture: a {}x{} block at ({}, {}) with {} bytes does not fit a {}x{} texture", w, h,
-                           x, y, rgba.size(), t->width, t->height));
+                           x, y, pixels.size(), t->width, t->height));
     return;
   }
   ++textureUpdates_;

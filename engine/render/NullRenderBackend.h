@@ -29,9 +29,9 @@ class NullRenderBackend final : public RenderBackend {
   void DestroyMesh(MeshHandle mesh) override;
   bool IsValid(MeshHandle mesh) const override { return meshes_.Get(mesh.id) != nullptr; }
 
-  TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+  TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> pixels,
                               const TextureOptions& options = {}) override;
-  void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> rgba) override;
+  void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> pixels) override;
   /// Blocks written by UpdateTexture so far (tests count uploads).
   size_t TextureUpdates() const { return textureUpdates_; }
   void DestroyTexture(TextureHandle texture) override;
@@ -68,6 +68,7 @@ class NullRenderBackend final : public RenderBackend {
     int width = 0;
     int height = 0;
     bool ownedByTarget = false;
+    TextureFormat format = TextureFormat::Rgba8;
   };
   struct Target {
     int width = 0;

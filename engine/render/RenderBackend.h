@@ -7,6 +7,7 @@
 // never an error that stops play: creation returns an empty handle and logs why, a draw
 // that names a missing resource is skipped (logged once per handle), a destroy of a
 // missing one does nothing.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -22,9 +23,18 @@
 
 namespace engine {
 
+enum class TextureFormat : uint8_t {
+  Rgba8,      // four bytes a texel
+  Coverage8,  // one byte a texel, sampled as white with that alpha (glyph atlases)
+};
+
+/// Bytes a texel of the format takes in the pixels handed to the backend.
+constexpr size_t TexelBytes(TextureFormat format) { return format == TextureFormat::Coverage8 ? 1 : 4; }
+
 struct TextureOptions {
   bool smooth = true;   // linear filtering; false: nearest (pixel art)
   bool repeat = false;  // wrap uvs outside 0..1 (tiled materials); false: clamp
+  TextureFormat format = TextureFormat::Rgba8;
 };
 
 class RenderBackend {
@@ -37,13 +47,14 @@ class RenderBackend {
   virtual void DestroyMesh(MeshHandle mesh) = 0;
   virtual bool IsValid(MeshHandle mesh) const = 0;
 
-  /// An RGBA8 texture from `rgba` (width * height * 4 bytes, top row first).
-  virtual TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+  /// A texture of options.format from `pixels` (width * height * TexelBytes bytes, top
+  /// row first).
+  virtual TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> pixels,
                                       const TextureOptions& options = {}) = 0;
-  /// Replaces the w x h block at (x, y) of a texture made by CreateTexture with `rgba`
-  /// (w * h * 4 bytes, top row first). A block outside the texture, or bytes of the
-  /// wrong size, is refused with a logged error.
-  virtual void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> rgba) = 0;
+  /// Replaces the w x h block at (x, y) of a texture made by CreateTexture with `pixels`
+  /// in the texture's format (w * h * TexelBytes bytes, top row first). A block outside
+  /// the texture, or bytes of the wrong size, is refused with a logged error.
+  virtual void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> pixels) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
   virtual bool IsValid(TextureHandle texture) const = 0;
 

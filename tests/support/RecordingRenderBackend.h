@@ -20,13 +20,13 @@ class RecordingRenderBackend final : public engine::RenderBackend {
   engine::MeshHandle CreateMesh(const engine::MeshData& mesh) override { return inner.CreateMesh(mesh); }
   void DestroyMesh(engine::MeshHandle mesh) override { inner.DestroyMesh(mesh); }
   bool IsValid(engine::MeshHandle mesh) const override { return inner.IsValid(mesh); }
-  engine::TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+  engine::TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> pixels,
                                       const engine::TextureOptions& options = {}) override {
-    return inner.CreateTexture(width, height, rgba, options);
+    return inner.CreateTexture(width, height, pixels, options);
   }
   void UpdateTexture(engine::TextureHandle texture, int x, int y, int w, int h,
-                     std::span<const uint8_t> rgba) override {
-    inner.UpdateTexture(texture, x, y, w, h, rgba);
+                     std::span<const uint8_t> pixels) override {
+    inner.UpdateTexture(texture, x, y, w, h, pixels);
   }
   void DestroyTexture(engine::TextureHandle texture) override { inner.DestroyTexture(texture); }
   bool IsValid(engine::TextureHandle texture) const override { return inner.IsValid(texture); }

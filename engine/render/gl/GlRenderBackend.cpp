@@ -45,6 +45,7 @@ struct GlRenderBackend::Impl {
     int width = 0, height = 0;
     bool ownedByTarget = false;
     bool repeat = false;
+    TextureFormat format = TextureFormat::Rgba8;
     // Which texels are opaque white, a bit each, rows of whole words; empty when none
     // are or the texture has changed since it was made (see SamplesOnlyWhite).
     std::vector<uint64_t> white;
@@ -108,12 +109,38 @@ struct GlRenderBackend::Impl {
     t.fbo = t.depth = 0;
   }
 
-  static GLuint MakeTexture(int w, int h, const void* rgba, const TextureOptions& o) {
+  // Coverage textures are one red byte a texel, swizzled to white with that alpha: a
+  // quarter of the memory, sampled as the RGBA form. WebGL 2 has no swizzle, so there
+  // they are widened to RGBA on upload.
+  static constexpr bool kCoverageAsRed = !gl::kEs;
+
+  static std::vector<uint8_t> Widened(std::span<const uint8_t> coverage) {
+    std::vector<uint8_t> rgba(coverage.size() * 4);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+      rgba[i * 4 + 3] = coverage[i];
+    }
+    return rgba;
+  }
+
+  static GLuint MakeTexture(int w, int h, const void* pixels, const TextureOptions& o) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (o.format == TextureFormat::Coverage8 && kCoverageAsRed) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else if (o.format == TextureFormat::Coverage8 && pixels) {
+      const size_t texels = static_cast<size_t>(w) * static_cast<size_t>(h);
+      const std::vector<uint8_t> rgba = Widened({static_cast<const uint8_t*>(pixels), texels});
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     GLint filter = o.smooth ? GL_LINEAR : GL_NEAREST;
     GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -180,14 +207,15 @@ struct GlRenderBackend::Impl {
     return handle ? TextureName(handle) : &kPlain;
   }
 
-  static std::vector<uint64_t> WhiteTexels(int w, int h, std::span<const uint8_t> rgba) {
+  static std::vector<uint64_t> WhiteTexels(int w, int h, std::span<const uint8_t> pixels, TextureFormat format) {
+    const size_t texel = TexelBytes(format);
     const size_t words = (static_cast<size_t>(w) + 63) / 64;
     std::vector<uint64_t> bits(words * static_cast<size_t>(h));
     bool any = false;
     for (size_t y = 0; y < static_cast<size_t>(h); ++y)
       for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
-        const uint8_t* t = &rgba[(y * static_cast<size_t>(w) + x) * 4];
-        if ((t[0] & t[1] & t[2] & t[3]) == 255) {
+        const uint8_t* t = &pixels[(y * static_cast<size_t>(w) + x) * texel];
+        if (texel == 1 ? t[0] == 255 : (t[0] & t[1] & t[2] & t[3]) == 255) {
           bits[y * words + x / 64] |= uint64_t{1} << (x % 64);
           any = true;
         }
@@ -359,32 +387,40 @@ void GlRenderBackend::DestroyMesh(MeshHandle handle) {
 
 bool GlRenderBackend::IsValid(MeshHandle mesh) const { return impl_->meshes.Get(mesh.id) != nullptr; }
 
-TextureHandle GlRenderBackend::CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+TextureHandle GlRenderBackend::CreateTexture(int width, int height, std::span<const uint8_t> pixels,
                                              const TextureOptions& options) {
   if (width <= 0 || height <= 0 ||
-      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    Log::Error(fmt::format("CreateTexture: {} bytes do not make a {}x{} RGBA image", rgba.size(), width, height));
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * TexelBytes(options.format)) {
+    Log::Error(fmt::format("CreateTexture: {} bytes do not make a {}x{} image of {} bytes a texel", pixels.size(),
+                           width, height, TexelBytes(options.format)));
     return {};
   }
   if (!impl_->SizeFits(width, height, "CreateTexture")) return {};
-  GLuint name = Impl::MakeTexture(width, height, rgba.data(), options);
-  return {impl_->textures.Insert({name, width, height, false, options.repeat, Impl::WhiteTexels(width, height, rgba)})};
+  GLuint name = Impl::MakeTexture(width, height, pixels.data(), options);
+  return {impl_->textures.Insert({name, width, height, false, options.repeat, options.format,
+                                  Impl::WhiteTexels(width, height, pixels, options.format)})};
 }
 
 // The glyph atlas writes its glyphs with this, a block at a time.
-void GlRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int w, int h, std::span<const uint8_t> rgba) {
+void GlRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int w, int h, std::span<const uint8_t> pixels) {
   Impl::Texture* t = impl_->textures.Get(handle.id);
   if (!t) return;
   if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->width || y + h > t->height ||
-      rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+      pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * TexelBytes(t->format)) {
     Log::Error(fmt::format("UpdateTexture: a {}x{} block at ({}, {}) with {} bytes does not fit a {}x{} texture", w, h,
-                           x, y, rgba.size(), t->width, t->height));
+                           x, y, pixels.size(), t->width, t->height));
     return;
   }
   t->white.clear();
   glBindTexture(GL_TEXTURE_2D, t->name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (t->format == TextureFormat::Coverage8 && Impl::kCoverageAsRed) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  } else if (t->format == TextureFormat::Coverage8) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, Impl::Widened(pixels).data());
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
 }
 
 void GlRenderBackend::DestroyTexture(TextureHandle handle) {
@@ -410,7 +446,7 @@ RenderTextureHandle GlRenderBackend::CreateRenderTexture(int width, int height) 
     glDeleteTextures(1, &color);
     return {};
   }
-  target.color = {impl_->textures.Insert({color, width, height, true, false, {}})};
+  target.color = {impl_->textures.Insert({color, width, height, true, false, TextureFormat::Rgba8, {}})};
   return {impl_->targets.Insert(target)};
 }
 

@@ -47,9 +47,9 @@ class GlRenderBackend final : public RenderBackend {
   void DestroyMesh(MeshHandle mesh) override;
   bool IsValid(MeshHandle mesh) const override;
 
-  TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba,
+  TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> pixels,
                               const TextureOptions& options = {}) override;
-  void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> rgba) override;
+  void UpdateTexture(TextureHandle texture, int x, int y, int w, int h, std::span<const uint8_t> pixels) override;
   void DestroyTexture(TextureHandle texture) override;
   bool IsValid(TextureHandle texture) const override;
 

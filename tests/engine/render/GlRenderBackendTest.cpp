@@ -244,6 +244,37 @@ TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
   }
 }
 
+// Glyph pages are kept one byte a texel; drawn, they must look as the white RGBA form,
+// after a block is written too, and a block of the wrong size is refused.
+TEST_F(GlRenderBackendTest, CoverageTexturesDrawAsWhiteAtTheirAlpha) {
+  std::vector<uint8_t> coverage(8 * 8), rgba(8 * 8 * 4, 255);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = rgba[i * 4 + 3] = static_cast<uint8_t>(i * 4);
+  const TextureOptions smooth{true, false, TextureFormat::Coverage8};
+  TextureHandle glyphs = backend_->CreateTexture(8, 8, coverage, smooth);
+  TextureHandle white = backend_->CreateTexture(8, 8, rgba);
+  ASSERT_TRUE(glyphs && white);
+  const std::vector<uint8_t> block{255, 0, 90, 255, 30, 200};
+  std::vector<uint8_t> wideBlock;
+  for (uint8_t a : block) wideBlock.insert(wideBlock.end(), {255, 255, 255, a});
+  backend_->UpdateTexture(glyphs, 5, 1, 3, 2, block);
+  backend_->UpdateTexture(white, 5, 1, 3, 2, wideBlock);
+  backend_->UpdateTexture(glyphs, 0, 0, 2, 2, wideBlock);  // RGBA bytes for a coverage block
+  EXPECT_FALSE(backend_->CreateTexture(8, 8, rgba, smooth));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "UpdateTexture: a 2x2 block at (0, 0) with 24 bytes"));
+  EXPECT_TRUE(log_.Memory().Contains(LogLevel::Error, "CreateTexture: 256 bytes do not make a 8x8 image of 1 bytes"));
+
+  const Color tint{0.9f, 0.6f, 0.2f, 0.8f};
+  UiQuad sampled = Quad({4, 4, 40, 32}, glyphs, tint), reference = Quad({4, 4, 40, 32}, white, tint);
+  UiQuad corner = sampled, refCorner = reference;
+  corner.rect = refCorner.rect = {48, 4, 12, 12};
+  corner.uv = refCorner.uv = {0.5f, 0, 1, 0.4f};
+  const UiQuad coverageQuads[] = {sampled, corner}, whiteQuads[] = {reference, refCorner};
+  Image drawn = DrawnOneByOne(*backend_, coverageQuads);
+  Image expected = DrawnOneByOne(*backend_, whiteQuads);
+  EXPECT_TRUE(drawn.pixels == expected.pixels) << "a coverage texture draws otherwise than its white RGBA form";
+  ExpectPixel(drawn, 42, 34, {186, 126, 45, 255}, 8);  // coverage 252 of the tint over the background
+}
+
 TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
   // Top row red, bottom row green.
   const uint8_t pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
