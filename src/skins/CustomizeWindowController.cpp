@@ -64,8 +64,6 @@ void CustomizeWindowController::Describe(engine::TypeBuilder<CustomizeWindowCont
   t.Method("CurrentPage", &C::CurrentPage);
 }
 
-void CustomizeWindowController::Start() { ShowPreviewTexture(); }
-
 void CustomizeWindowController::ShowPreviewTexture() {
   engine::RawImage* image = PreviewImage.Get();
   const engine::RenderTexture* texture = PreviewTexture.Get();

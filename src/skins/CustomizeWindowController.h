@@ -43,8 +43,6 @@ class CustomizeWindowController : public engine::Behaviour {
 
   static void Describe(engine::TypeBuilder<CustomizeWindowController>& t);
 
-  /// Shows the garage camera's picture in the preview.
-  void Start() override;
   /// The exit button: closes the window through the GUI.
   void Close();
   /// The free-coins button: the GUI's rewarded free coins, flying from the button.
@@ -55,7 +53,8 @@ class CustomizeWindowController : public engine::Behaviour {
   /// Once, from the GUI's initialisation: every cell joins the window; the free-coins text.
   void InitializeSkinsPages();
   /// Preview and pager shown or hidden with the window. Hiding it finishes a selection
-  /// still running (the skin is worn and the buttons come back).
+  /// still running (the skin is worn and the buttons come back). The preview's render
+  /// target is asked for here, so a run that never opens the window never makes it.
   void ShowHideDetails(bool show);
   void UpdateAllButtons();
   /// The page of the first locked Common skin, else of the selected skin.

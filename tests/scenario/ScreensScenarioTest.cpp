@@ -11,10 +11,13 @@
 #include "ads/VantorPurchasingManager.h"
 #include "core/GameManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
+#include "skins/CustomizeWindowController.h"
 #include "scenario/MainGame.h"
 
 namespace palvo_test {
@@ -388,6 +391,27 @@ TEST_F(Screens, TheRateAppWindowKeepsTheStartTapAwayUntilItCloses) {
   EXPECT_EQ(StateOf(gui().RateAppAnimator), "IdleWindow");
   EXPECT_EQ(StateOf(gui().MainScreenAnimator), "IdleWindow");
   EXPECT_TRUE(game.TapStart());
+}
+
+// The skins preview's render target (colour and depth, 2 MiB on the window's renderer)
+// is made when the window first opens, not at launch, and shows on every opening.
+TEST_F(Screens, TheSkinsPreviewGetsItsPictureWhenTheWindowOpens) {
+  ASSERT_TRUE(Launch());
+  auto* window = gui().CustomizeUiController.Get();
+  ASSERT_NE(window, nullptr);
+  engine::RawImage* preview = window->PreviewImage.Get();
+  ASSERT_NE(preview, nullptr);
+  game.t->Frames(2);
+  EXPECT_FALSE(preview->texture) << "no render target before the window is opened";
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    gui().ShowHideSkins(true);
+    game.t->Frames(2);
+    ASSERT_TRUE(preview->texture);
+    EXPECT_EQ(preview->texture, window->PreviewTexture.Get()->ColorTexture());
+    gui().ShowHideSkins(false);
+    game.t->Frames(2);
+  }
 }
 
 }  // namespace
