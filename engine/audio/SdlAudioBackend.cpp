@@ -7,11 +7,15 @@
 
 namespace engine {
 
-SdlAudioBackend::SdlAudioBackend() {
+SdlAudioBackend::SdlAudioBackend() = default;
+
+bool SdlAudioBackend::Open() {
+  if (tried_) return device_ != 0;
+  tried_ = true;
   // Audio stays up once started, for the rest of the process (see the destructor).
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(fmt::format("audio: no audio driver ({}); playing silently", SDL_GetError()));
-    return;
+    return false;
   }
   SDL_AudioSpec want{};
   want.freq = AudioMixer::kSampleRate;
@@ -26,11 +30,12 @@ SdlAudioBackend::SdlAudioBackend() {
   if (device_ == 0) {
     Log::Warning(fmt::format("audio: cannot open the default output device ({}); playing silently",
                              SDL_GetError()));
-    return;
+    return false;
   }
   Log::Info(fmt::format("audio: playing through '{}' at {} Hz", SDL_GetCurrentAudioDriver(),
                         have.freq));
   SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -48,6 +53,9 @@ void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {
 }
 
 void SdlAudioBackend::Update(double deltaSeconds) {
+  // The first frame's picture goes out before the driver is probed (3 to 10 ms of
+  // ALSA and Pulse set-up); the second frame opens the device.
+  if (!tried_ && ++updates_ >= 2) Open();
   if (device_ != 0) {
     mixer_.ReleaseFinished();
   } else {

@@ -99,12 +99,13 @@ TEST(SdlAudioBackendTest, WithoutADeviceWarnsAndKeepsTimeLikeTheNullBackend) {
   Log::SetCurrent(&log);
   {
     SdlAudioBackend audio;
+    const VoiceId voice = audio.Play(Tone("Tap", 0.1));
+    audio.Update(0.05);  // the first frame: the device is not asked for yet
+    EXPECT_TRUE(audio.IsPlaying(voice));
+    EXPECT_FALSE(log.Memory().Contains(LogLevel::Warning, "audio:"));
+    audio.Update(0.05);  // the second: tried, none, and time kept all along
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_TRUE(log.Memory().Contains(LogLevel::Warning, "audio:"));
-    const VoiceId voice = audio.Play(Tone("Tap", 0.1));
-    audio.Update(0.05);
-    EXPECT_TRUE(audio.IsPlaying(voice));
-    audio.Update(0.05);
     EXPECT_FALSE(audio.IsPlaying(voice));
   }
   Log::SetCurrent(nullptr);
@@ -114,9 +115,14 @@ TEST(SdlAudioBackendTest, DeviceThreadPlaysVoicesToTheirEnd) {
   // SDL's dummy driver runs a real device thread that consumes audio in real time.
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlAudioBackend audio;
-  ASSERT_TRUE(audio.HasDevice());
+  // Voices started before the device opens (at launch, under the first frame) play
+  // through it once it does, at the second frame.
   const VoiceId voice = audio.Play(Tone("Tap", 0.05));
   const VoiceId loop = audio.Play(Tone("Music", 0.02), 0.5f, true);
+  audio.Update(0.0);
+  EXPECT_FALSE(audio.HasDevice()) << "the first frame does not wait for the driver";
+  audio.Update(0.0);
+  ASSERT_TRUE(audio.HasDevice());
   EXPECT_TRUE(audio.IsPlaying(voice));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (audio.IsPlaying(voice) && std::chrono::steady_clock::now() < deadline) {
@@ -132,9 +138,10 @@ TEST(SdlAudioBackendTest, DeviceThreadPlaysVoicesToTheirEnd) {
 TEST(SdlAudioBackendTest, TheSubsystemOutlivesABackendAndServesTheNext) {
   // Quitting it at every teardown made each exit wait on the driver's threads.
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  { SdlAudioBackend first; ASSERT_TRUE(first.HasDevice()); }
+  { SdlAudioBackend first; ASSERT_TRUE(first.Open()); }
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   SdlAudioBackend second;
+  EXPECT_TRUE(second.Open());
   EXPECT_TRUE(second.HasDevice());
   const VoiceId voice = second.Play(Tone("Tap", 0.01));
   EXPECT_TRUE(second.IsPlaying(voice));
