@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Math.h"
@@ -292,6 +293,15 @@ void AssetDatabase::Require(std::string_view resourcePath, std::string_view why)
   required_.emplace_back(std::string(resourcePath), std::string(why));
 }
 
+void AssetDatabase::KeepForValidation(const std::shared_ptr<AssetSlot>& slot) {
+  // Scenes are read again on every load; forget the slots their objects took along.
+  if (lazy_.size() >= lazyPruneAt_) {
+    std::erase_if(lazy_, [](const std::weak_ptr<AssetSlot>& w) { return w.expired(); });
+    lazyPruneAt_ = std::max<size_t>(64, lazy_.size() * 2);
+  }
+  lazy_.push_back(slot);
+}
+
 std::vector<AssetError> AssetDatabase::ValidateAll() {
   errors_.clear();
   if (ResourcePaths().empty()) Report({root_.string(), "", "the assets folder holds no assets"});
@@ -331,6 +341,10 @@ std::vector<AssetError> AssetDatabase::ValidateAll() {
       case Kind::Text: break;
     }
   }
+  // Every reference loaded on first use, loaded now (by index: a template read here may
+  // hold more of them).
+  for (size_t i = 0; i < lazy_.size(); ++i)
+    if (std::shared_ptr<AssetSlot> slot = lazy_[i].lock()) slot->Check(*this);
   return errors_;
 }
 
