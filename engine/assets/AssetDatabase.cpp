@@ -46,10 +46,37 @@ void AssetDatabase::BuildIndex() {
   }
 }
 
+namespace {
+// Whether `rest` is names joined by '/', none of them empty, "." or "..": then the text
+// after the root is the relative path as it stands.
+bool PlainNames(std::string_view rest) {
+  if (rest.empty()) return false;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    std::string_view name = rest.substr(start, end - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+}  // namespace
+
 std::string AssetDatabase::Relative(const fs::path& file) const {
   // The index's paths are the root's own joined with names, so the root is a plain
   // prefix; comparing canonical paths instead cost a readlink per path component of
-  // every file, twice (a third of a headless start).
+  // every file, twice (a third of a headless start). Cut as text first: every load
+  // asks, and splitting both paths into components was most of the index's cost.
+  if constexpr (fs::path::preferred_separator == '/') {
+    const std::string& f = file.native();
+    const std::string& r = root_.native();
+    size_t n = r.size();
+    while (n > 1 && r[n - 1] == '/') --n;
+    if (n > 0 && f.size() > n + 1 && f[n] == '/' && f.compare(0, n, r, 0, n) == 0 &&
+        PlainNames(std::string_view(f).substr(n + 1)))
+      return f.substr(n + 1);
+  }
   fs::path lexical = file.lexically_relative(root_);
   if (!lexical.empty() && *lexical.begin() != "..") return lexical.generic_string();
   std::error_code ec;
