@@ -245,6 +245,26 @@ TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
   }
 }
 
+// Large plain quads of full alpha are drawn without blending; the rest still blend.
+TEST_F(GlRenderBackendTest, OpaquePlainQuadsDrawUnblendedAndTheRestStillBlend) {
+  const uint8_t grey[] = {128, 128, 128, 255};
+  TextureHandle texture = backend_->CreateTexture(1, 1, grey);
+  const UiQuad quads[] = {
+      Quad({0, 0, 32, 48}, {}, {1, 0, 0, 1}),         // opaque: its colour
+      Quad({32, 0, 32, 48}, {}, {0, 0, 1, 0.5f}),     // half over the clear colour
+      Quad({8, 8, 16, 16}, texture, {1, 1, 1, 0.5f}), // textured, half over the red
+      Quad({40, 8, 16, 16}, {}, {0, 1, 0, 1}),        // opaque over the blue half
+      Quad({44, 12, 4, 4}, {}, {1, 1, 1, 0.5f}),      // small, half over the green
+  };
+  int drawCalls = 0;
+  Image image = DrawnTogether(*backend_, quads, drawCalls);
+  ExpectPixel(image, 2, 2, {255, 0, 0, 255});
+  ExpectPixel(image, 60, 2, {13, 13, 140, 255});
+  ExpectPixel(image, 12, 12, {191, 64, 64, 255});
+  ExpectPixel(image, 52, 20, {0, 255, 0, 255});
+  ExpectPixel(image, 45, 13, {128, 255, 128, 255});
+}
+
 // One step of a frame: a scene pass or an interface call.
 struct FrameStep {
   SceneView view;
