@@ -15,6 +15,8 @@
 // UI: textured or plain quads, alpha blended, batched by texture and clip, in list order
 // where they overlap (GlSpriteBatch); large plain quads skip the fetch and are drawn only
 // where later opaque ones leave them showing, the same pixels either way.
+// The window's passes wait for the frame's interface (until EndFrame, a read or a draw
+// elsewhere) and are drawn in scissored pieces around its opaque quads.
 #include <filesystem>
 #include <memory>
 
@@ -31,6 +33,7 @@ struct GlFrameStats {
   int meshesCulled = 0;// mesh instances skipped as out of view
   int meshesCoarser = 0;// of meshesDrawn, those drawn with a coarser stand-in (DrawItem::coarser)
   float uiPixelsHidden = 0;  // of UI quads, the area left undrawn under later opaque ones
+  float scenePixelsHidden = 0;  // of scene passes, the area left undrawn under opaque UI quads
 };
 
 class GlRenderBackend final : public RenderBackend {

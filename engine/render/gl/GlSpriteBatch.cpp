@@ -105,10 +105,14 @@ void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color
   boxes_.push_back(box);
   next_.push_back(quad);
   const bool largePlain = texture == 0 && pixels >= kLargePlainPixels;
+  // Under the UI's blend a plain quad of full alpha leaves its colour and full coverage
+  // whatever is under it, so its run may skip the blend and the read of the target.
+  const bool opaque = flat_ && largePlain && bytes.a == 255;
   auto fits = [&](const Run& run) {
     bool sameClip = run.clipped == clip.has_value() && (!clip || run.clip == *clip);
-    return sameClip && (texture == 0 ? !largePlain || run.texture == 0
-                                     : run.texture == texture || (run.texture == 0 && !run.keepPlain));
+    return sameClip && run.opaque == opaque &&
+           (texture == 0 ? !largePlain || run.texture == 0
+                         : run.texture == texture || (run.texture == 0 && !run.keepPlain));
   };
   // Back through the runs while the quad overlaps none of their quads: it may be drawn
   // before them.
@@ -128,7 +132,7 @@ void GlSpriteBatch::Append(const glm::vec3 corners[4], glm::vec4 uv, Color color
     }
     if (Overlaps(run, box, budget)) break;
   }
-  runs_.push_back({0, 1, texture, largePlain, clip.has_value(), clip.value_or(PixelRect{}), quad, quad, box});
+  runs_.push_back({0, 1, texture, largePlain, opaque, clip.has_value(), clip.value_or(PixelRect{}), quad, quad, box});
 }
 
 bool GlSpriteBatch::HasPlainRun() const {
@@ -157,7 +161,12 @@ int GlSpriteBatch::Draw(const GlTarget& target, GLuint plainProgram, GLuint text
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, ordered_.data());
   int calls = 0;
   GLuint program = 0;
+  bool blending = true;
   for (const Run& run : runs_) {
+    if (run.opaque == blending) {
+      if (run.opaque) glDisable(GL_BLEND); else glEnable(GL_BLEND);
+      blending = !run.opaque;
+    }
     if (GLuint wanted = run.texture ? texturedProgram : plainProgram; wanted != program) {
       glUseProgram(wanted);
       program = wanted;
@@ -176,6 +185,7 @@ int GlSpriteBatch::Draw(const GlTarget& target, GLuint plainProgram, GLuint text
                      reinterpret_cast<const void*>(run.first * 6 * sizeof(uint32_t)));
     ++calls;
   }
+  if (!blending) glEnable(GL_BLEND);
   return calls;
 }
 

@@ -37,6 +37,7 @@ class GlSpriteBatch {
     size_t count = 0;
     GLuint texture = 0;  // 0 while the run holds only plain quads: drawn without a fetch
     bool keepPlain = false;  // holds a large plain quad, which keeps textured ones out
+    bool opaque = false;     // only large plain quads of full alpha: drawn without blending
     bool clipped = false;
     PixelRect clip;
     uint32_t head = 0, tail = 0;  // its quads in the order given, a list through next_
@@ -66,8 +67,8 @@ class GlSpriteBatch {
   bool HasTexturedRun() const;
 
   // Uploads the quads and draws every run into `target` (bound), plain runs with
-  // `plainProgram` and the others with `texturedProgram` (their uniforms set). Returns
-  // the draw calls made.
+  // `plainProgram` and the others with `texturedProgram` (their uniforms set), blending
+  // on (as the caller set it) but for opaque runs. Returns the draw calls made.
   int Draw(const GlTarget& target, GLuint plainProgram, GLuint texturedProgram);
 
  private:

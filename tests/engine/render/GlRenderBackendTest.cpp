@@ -1,5 +1,6 @@
 // Draws through the real GL backend into a hidden window and reads the pixels back.
 // Needs a display (run under xvfb-run); skipped without one.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -273,6 +274,150 @@ TEST_F(GlRenderBackendTest, CoverageTexturesDrawAsWhiteAtTheirAlpha) {
   Image expected = DrawnOneByOne(*backend_, whiteQuads);
   EXPECT_TRUE(drawn.pixels == expected.pixels) << "a coverage texture draws otherwise than its white RGBA form";
   ExpectPixel(drawn, 42, 34, {186, 126, 45, 255}, 8);  // coverage 252 of the tint over the background
+}
+
+// Large plain quads of full alpha are drawn without blending; the rest still blend.
+TEST_F(GlRenderBackendTest, OpaquePlainQuadsDrawUnblendedAndTheRestStillBlend) {
+  const uint8_t grey[] = {128, 128, 128, 255};
+  TextureHandle texture = backend_->CreateTexture(1, 1, grey);
+  const UiQuad quads[] = {
+      Quad({0, 0, 32, 48}, {}, {1, 0, 0, 1}),         // opaque: its colour
+      Quad({32, 0, 32, 48}, {}, {0, 0, 1, 0.5f}),     // half over the clear colour
+      Quad({8, 8, 16, 16}, texture, {1, 1, 1, 0.5f}), // textured, half over the red
+      Quad({40, 8, 16, 16}, {}, {0, 1, 0, 1}),        // opaque over the blue half
+      Quad({44, 12, 4, 4}, {}, {1, 1, 1, 0.5f}),      // small, half over the green
+  };
+  int drawCalls = 0;
+  Image image = DrawnTogether(*backend_, quads, drawCalls);
+  ExpectPixel(image, 2, 2, {255, 0, 0, 255});
+  ExpectPixel(image, 60, 2, {13, 13, 140, 255});
+  ExpectPixel(image, 12, 12, {191, 64, 64, 255});
+  ExpectPixel(image, 52, 20, {0, 255, 0, 255});
+  ExpectPixel(image, 45, 13, {128, 255, 128, 255});
+}
+
+// One step of a frame: a scene pass or an interface call.
+struct FrameStep {
+  SceneView view;
+  std::vector<DrawItem> items;
+  std::vector<Billboard> billboards;
+  std::vector<UiQuad> quads;  // not empty: an interface call
+};
+
+Image DrawSteps(GlRenderBackend& backend, const std::vector<FrameStep>& steps, RenderTarget target) {
+  backend.BeginFrame(64, 48);
+  for (FrameStep step : steps) {
+    if (!step.quads.empty()) {
+      backend.DrawUi(target, step.quads);
+      continue;
+    }
+    step.view.target = target;
+    backend.DrawScene(step.view, step.items, step.billboards);
+  }
+  backend.EndFrame();
+  return backend.ReadPixels(target);
+}
+
+// The window's passes are drawn around the interface's opaque quads; a render texture's
+// are drawn whole, as given, and are the picture to match.
+TEST_F(GlRenderBackendTest, SceneIsNotDrawnUnderOpaqueInterfaceQuadsAndLooksTheSame) {
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  RenderTextureHandle rt = backend_->CreateRenderTexture(64, 48);
+  SceneView view = ClearView({0.1f, 0.2f, 0.3f, 1});
+  view.view = glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  view.light.direction = {-0.3f, -0.5f, -1};
+  DrawItem near;  // spans the panel's edges
+  near.mesh = cube;
+  near.model = glm::rotate(glm::scale(glm::mat4(1), glm::vec3(1.6f, 1.2f, 1)), 0.6f, glm::vec3(0.3f, 1, 0.2f));
+  near.color = {0.9f, 0.5f, 0.2f, 1};
+  DrawItem glass = near;  // blended, over it
+  glass.model = glm::translate(glm::mat4(1), glm::vec3(0.8f, -0.3f, 1));
+  glass.color = {0.2f, 0.9f, 0.4f, 0.5f};
+  DrawItem far = near;  // behind `near`: hidden by its depth
+  far.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(0, 0, -3)), glm::vec3(6, 4, 1));
+  far.color = {0.8f, 0.8f, 0.1f, 1};
+  Billboard spark;
+  spark.position = {-0.9f, 0.4f, 1.2f};
+  spark.color = {1, 1, 1, 0.7f};
+  FrameStep scene{view, {near, glass}, {spark}, {}};
+  SceneView keep = view;  // a camera stacked on the first: keeps colour and depth
+  keep.clearColor.reset();
+  keep.clearDepth = false;
+  FrameStep behind{keep, {far}, {}, {}};
+  SceneView corner = view;  // a camera drawing into part of the window
+  corner.viewport = {24, 20, 40, 28};
+  FrameStep inset{corner, {near}, {spark}, {}};
+
+  // Fractional edges: the pixels the panel leaves half-covered still show the scene.
+  const UiQuad panel = Quad({10.7f, 6.8f, 40.6f, 32.4f}, {}, {0.9f, 0.8f, 0.7f, 1});
+  const UiQuad dim = Quad({0, 0, 64, 48}, {}, {0, 0, 0, 0.5f});
+  UiQuad rotated = panel;
+  rotated.rotation = 0.3f;
+  UiQuad clipped = panel;
+  clipped.clip = PixelRect{0, 0, 30, 48};
+  const float panelPixels = 40 * 32;  // the whole pixels it covers: x 11..50, y 7..38
+  struct Case {
+    const char* name;
+    std::vector<FrameStep> steps;
+    float hidden;
+  };
+  const Case cases[] = {
+      {"a panel over the scene", {scene, {{}, {}, {}, {dim, panel}}}, panelPixels},
+      {"stacked cameras, each cut", {scene, behind, {{}, {}, {}, {panel}}}, panelPixels * 2},
+      {"a viewport the panel overlaps", {inset, {{}, {}, {}, {panel}}}, 27 * 19},
+      {"translucent, rotated and clipped quads hide nothing",
+       {scene, {{}, {}, {}, {Quad(panel.rect, {}, {1, 1, 1, 0.95f}), rotated, clipped}}}, 0},
+      // The later pass is tested against the depth under the panel: nothing is cut.
+      {"a pass after the interface", {scene, {{}, {}, {}, {panel}}, behind}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image window = DrawSteps(*backend_, c.steps, RenderTarget::Window());
+    EXPECT_FLOAT_EQ(backend_->FrameStats().scenePixelsHidden, c.hidden);
+    Image whole = DrawSteps(*backend_, c.steps, RenderTarget::Texture(rt));
+    ASSERT_EQ(window.pixels.size(), whole.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.pixels.size(); i += 4)
+      if (!std::equal(&window.pixels[i], &window.pixels[i] + 4, &whole.pixels[i])) ++differing;
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+// A window pass waits for the frame's interface; it must still see the textures and
+// render textures as they were when it was given.
+TEST_F(GlRenderBackendTest, WaitingWindowPassesSeeTexturesAsTheyWereGiven) {
+  MeshHandle quad = backend_->CreateMesh(Primitives::Quad());
+  RenderTextureHandle rt = backend_->CreateRenderTexture(4, 4);
+  const uint8_t red[] = {255, 0, 0, 255}, blue[] = {0, 0, 255, 255};
+  TextureHandle texture = backend_->CreateTexture(1, 1, red);
+  SceneView view = ClearView({0, 0, 0, 1});
+  view.view = glm::lookAt(glm::vec3(0, 0, 1), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
+  DrawItem left;  // shows the render texture
+  left.mesh = quad;
+  left.lit = false;
+  left.cullBack = false;
+  left.texture = backend_->RenderTextureColor(rt);
+  left.model = glm::translate(glm::mat4(1), glm::vec3(-0.5f, 0, 0));
+  left.model = glm::scale(left.model, glm::vec3(0.9f));
+  DrawItem right = left;  // shows `texture`
+  right.texture = texture;
+  right.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(0.5f, 0, 0)), glm::vec3(0.9f));
+  DrawItem items[] = {left, right};
+
+  backend_->BeginFrame(64, 48);
+  backend_->DrawScene(ClearView({0, 1, 0, 1}, RenderTarget::Texture(rt)), {}, {});
+  backend_->DrawScene(view, items, {});
+  // After the window's pass: the render texture cleared anew, the texture painted over.
+  backend_->UpdateTexture(texture, 0, 0, 1, 1, blue);
+  backend_->DrawScene(ClearView({1, 1, 1, 1}, RenderTarget::Texture(rt)), {}, {});
+  backend_->DrawUi(RenderTarget::Window(), std::vector<UiQuad>{Quad({0, 0, 8, 8}, {}, {1, 1, 0, 1})});
+  backend_->EndFrame();
+  Image image = backend_->ReadPixels(RenderTarget::Window());
+  ExpectPixel(image, 16, 24, {0, 255, 0, 255});
+  ExpectPixel(image, 48, 24, {255, 0, 0, 255});
+  ExpectPixel(image, 2, 2, {255, 255, 0, 255});
 }
 
 TEST_F(GlRenderBackendTest, TexturesAndRenderTexturesKeepTheirTopRowUp) {
