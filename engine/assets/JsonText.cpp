@@ -65,7 +65,17 @@ class DirectBuilder {
   // Whitespace and comments, as nlohmann's ignore_comments reads them between tokens.
   bool Skip() {
     for (;;) {
-      while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      while (p_ != end_) {
+        // The shipped files are indented: skip spaces eight at a time.
+        uint64_t word = 0;
+        if (end_ - p_ >= 8 && (std::memcpy(&word, p_, 8), word == 0x2020202020202020ull)) {
+          p_ += 8;
+        } else if (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') {
+          ++p_;
+        } else {
+          break;
+        }
+      }
       if (p_ == end_ || *p_ != '/') return true;
       if (end_ - p_ < 2) return false;
       if (p_[1] == '/') {
