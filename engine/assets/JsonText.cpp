@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <version>
 #if defined(__cpp_lib_to_chars)
 #include <charconv>
 #endif
