@@ -203,7 +203,7 @@ def main():
     skins = catalogue()
     write_template(os.path.join(ROOT, "assets/templates/ui/SkinsWindow.json"), window(skins), [
         "The skins window, written by tools/make_skins_ui.py from the catalogue: edit the script, not this file.",
-        "The main canvas instances it and hands it to its GuiController."])
+        "The main canvas instances it and hands it to its GuiController."], compact=True)
     with open(os.path.join(ROOT, "assets/anim/skin_selector_controller.json"), "w") as f:
         f.write("// A skin cell's selector (written by tools/make_skins_ui.py): one flash a step of the random\n"
                 "// selection, and the final triple flash, whose event unlocks the cell's skin.\n")

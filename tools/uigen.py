@@ -85,10 +85,27 @@ class Keys:
         return {"type": "LocalizationController", "fields": {"LocalizationUiEntities": self.entries}}
 
 
-def write_template(path, root, comments, ascii_only=False):
-    """Writes {"root": root} with one "// " line per comment above it."""
+def dumps_compact(o, ascii_only=False, ind=0):
+    """JSON with whatever fits in 110 columns on one line (lists of numbers, small records)."""
+    one = json.dumps(o, ensure_ascii=ascii_only)
+    if len(one) + ind <= 110 or not isinstance(o, (dict, list)):
+        return one
+    pad = " " * (ind + 1)
+    if isinstance(o, dict):
+        items = [pad + json.dumps(k, ensure_ascii=ascii_only) + ": " + dumps_compact(v, ascii_only, ind + 1)
+                 for k, v in o.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * ind + "}"
+    items = [pad + dumps_compact(v, ascii_only, ind + 1) for v in o]
+    return "[\n" + ",\n".join(items) + "\n" + " " * ind + "]"
+
+
+def write_template(path, root, comments, ascii_only=False, compact=False):
+    """Writes {"root": root} with one "// " line per comment above it. `compact` puts what
+    fits on one line there: a third of the text, which the game reads at every start."""
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         for line in comments:
             f.write("// " + line + "\n")
-        f.write(json.dumps({"root": root}, ensure_ascii=ascii_only, indent=1) + "\n")
+        body = dumps_compact({"root": root}, ascii_only) if compact else json.dumps(
+            {"root": root}, ensure_ascii=ascii_only, indent=1)
+        f.write(body + "\n")

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/object/GameObject.h"
@@ -46,10 +47,37 @@ void AssetDatabase::BuildIndex() {
   }
 }
 
+namespace {
+// Whether `rest` is names joined by '/', none of them empty, "." or "..": then the text
+// after the root is the relative path as it stands.
+bool PlainNames(std::string_view rest) {
+  if (rest.empty()) return false;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string_view::npos) end = rest.size();
+    std::string_view name = rest.substr(start, end - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+}  // namespace
+
 std::string AssetDatabase::Relative(const fs::path& file) const {
   // The index's paths are the root's own joined with names, so the root is a plain
   // prefix; comparing canonical paths instead cost a readlink per path component of
-  // every file, twice (a third of a headless start).
+  // every file, twice (a third of a headless start). Cut as text first: every load
+  // asks, and splitting both paths into components was most of the index's cost.
+  if constexpr (fs::path::preferred_separator == '/') {
+    const std::string& f = file.native();
+    const std::string& r = root_.native();
+    size_t n = r.size();
+    while (n > 1 && r[n - 1] == '/') --n;
+    if (n > 0 && f.size() > n + 1 && f[n] == '/' && f.compare(0, n, r, 0, n) == 0 &&
+        PlainNames(std::string_view(f).substr(n + 1)))
+      return f.substr(n + 1);
+  }
   fs::path lexical = file.lexically_relative(root_);
   if (!lexical.empty() && *lexical.begin() != "..") return lexical.generic_string();
   std::error_code ec;
@@ -305,6 +333,15 @@ void AssetDatabase::Require(std::string_view resourcePath, std::string_view why)
   required_.emplace_back(std::string(resourcePath), std::string(why));
 }
 
+void AssetDatabase::KeepForValidation(const std::shared_ptr<AssetSlot>& slot) {
+  // Scenes are read again on every load; forget the slots their objects took along.
+  if (lazy_.size() >= lazyPruneAt_) {
+    std::erase_if(lazy_, [](const std::weak_ptr<AssetSlot>& w) { return w.expired(); });
+    lazyPruneAt_ = std::max<size_t>(64, lazy_.size() * 2);
+  }
+  lazy_.push_back(slot);
+}
+
 std::vector<AssetError> AssetDatabase::ValidateAll() {
   errors_.clear();
   if (ResourcePaths().empty()) Report({root_.string(), "", "the assets folder holds no assets"});
@@ -344,6 +381,10 @@ std::vector<AssetError> AssetDatabase::ValidateAll() {
       case Kind::Text: break;
     }
   }
+  // Every reference loaded on first use, loaded now (by index: a template read here may
+  // hold more of them).
+  for (size_t i = 0; i < lazy_.size(); ++i)
+    if (std::shared_ptr<AssetSlot> slot = lazy_[i].lock()) slot->Check(*this);
   return errors_;
 }
 

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class AssetSlot;
 class Runtime;
 class Scene;
 class GameObject;
@@ -77,6 +78,10 @@ class AssetDatabase {
 
   std::string Relative(const std::filesystem::path& file) const;
 
+  /// An asset reference read from data and loaded on first use (AssetRef): validation
+  /// loads it too, so a broken target is reported at its field without waiting for play.
+  void KeepForValidation(const std::shared_ptr<AssetSlot>& slot);
+
  private:
   friend class TemplateReader;
   enum class Kind { Template, Scene, Asset, Text };
@@ -97,6 +102,8 @@ class AssetDatabase {
   std::vector<std::string> loading_;  // files being read, for nesting cycles
   std::vector<AssetError> errors_;
   std::vector<std::pair<std::string, std::string>> required_;
+  std::vector<std::weak_ptr<AssetSlot>> lazy_;  // AssetRef slots read so far
+  size_t lazyPruneAt_ = 64;
 };
 
 }  // namespace engine

@@ -12,12 +12,17 @@ namespace engine {
 
 bool TemplateReader::ResourceExists(const std::string& path) const { return db_.Exists(path); }
 
-void TemplateReader::Error(std::string_view message) {
-  ++errors_;
+DataLocation TemplateReader::Location() const {
   std::string field = FieldPath();
   std::string where = objectPath_;
   if (!field.empty()) where += (where.empty() ? "" : ": ") + field;
-  db_.Report({file_, where, std::string(message)});
+  return {file_, std::move(where)};
+}
+
+void TemplateReader::Error(std::string_view message) {
+  ++errors_;
+  DataLocation at = Location();
+  db_.Report({std::move(at.file), std::move(at.where), std::string(message)});
 }
 
 void TemplateReader::ResolveRef(const std::string& text, const TypeInfo& expected, std::function<void(Object*)> assign) {

@@ -29,6 +29,7 @@ class TemplateReader final : public ReadContext {
   bool ResourceExists(const std::string& path) const override;
   void Error(std::string_view message) override;
   void ResolveRef(const std::string& text, const TypeInfo& expected, std::function<void(Object*)> assign) override;
+  DataLocation Location() const override;
 
   // Deeper than any real hierarchy, shallow enough for the reader's stack.
   static constexpr int kMaxDepth = 256;

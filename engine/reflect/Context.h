@@ -17,6 +17,12 @@ using json = nlohmann::json;
 
 class TypeInfo;
 
+/// Where a value was read: the file and, as messages write it, object path and field.
+struct DataLocation {
+  std::string file;
+  std::string where;
+};
+
 /// Reading values from data. Errors name the place: the concrete context knows
 /// the file and object; the field path is kept here as codecs descend.
 class ReadContext {
@@ -29,6 +35,10 @@ class ReadContext {
   /// and hands it to `assign`, now or once the whole file is read.
   virtual void ResolveRef(const std::string& text, const TypeInfo& expected,
                           std::function<void(Object*)> assign) = 0;
+
+  /// Where the value being read is, for a message given after reading (an asset
+  /// reference loaded on first use reports its broken target there).
+  virtual DataLocation Location() const { return {{}, FieldPath()}; }
 
   /// Whether a resource path names a file; contexts without an asset folder say yes.
   virtual bool ResourceExists(const std::string& path) const { return true; }

@@ -2,6 +2,7 @@
 // A skin with its colour variants. Kept for the catalogue's data; nothing reads it.
 #include <vector>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -10,8 +11,8 @@
 namespace Vantor::Casual::SDK {
 
 struct SkinInfoEntity {
-  engine::Ref<engine::GameObject> SkinTemplate;
-  engine::Ref<engine::GameObject> SkinPreviewTemplate;
+  engine::AssetRef<engine::GameObject> SkinTemplate;
+  engine::AssetRef<engine::GameObject> SkinPreviewTemplate;
   std::vector<SkinColorEntity> Colors;
 
   static void Describe(engine::TypeBuilder<SkinInfoEntity>& t) {

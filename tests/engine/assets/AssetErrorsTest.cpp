@@ -228,4 +228,17 @@ TEST_F(AssetErrorsTest, ValidateAllReportsAcrossTheTreeAndSceneLoadsAsync) {
   EXPECT_EQ(errors.front().file, "templates/bad.json");
 }
 
+TEST_F(AssetErrorsTest, RelativeNamesFilesAsTheIndexDoesWhateverTheRootsSpelling) {
+  Write("templates/leaf.json", R"({"root": {"name": "Leaf"}})");
+  // The root as given on the command line: plain, with a trailing slash, with a dot.
+  for (const fs::path& root : {dir_, fs::path(dir_.string() + "/"), dir_ / "."}) {
+    SCOPED_TRACE(root.string());
+    palvo_test::TestRuntime t({root, {}, 0});
+    AssetDatabase& db = t.rt.Assets();
+    EXPECT_EQ(db.Relative(db.Resolve("templates/leaf")), "templates/leaf.json");
+    EXPECT_EQ(db.Relative(dir_ / "templates/leaf.json"), "templates/leaf.json");
+    EXPECT_EQ(db.Relative(dir_.parent_path() / "elsewhere.json"), "../elsewhere.json");
+  }
+}
+
 }  // namespace
