@@ -21,6 +21,9 @@ int savedtext(const uint8_t* data, size_t size);
 int localization(const uint8_t* data, size_t size);
 /// Drive protocol lines against a running headless game on the shipped assets.
 int drive(const uint8_t* data, size_t size);
+/// JSON text through the asset database's reader and through nlohmann's parser, which
+/// must agree on the DOM or the message.
+int jsontext(const uint8_t* data, size_t size);
 /// A TrueType file, as the font loader checks and opens it.
 int font(const uint8_t* data, size_t size);
 /// An image file (PNG and what the decoder reads), decoded.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/TemplateReader.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Math.h"
@@ -107,10 +108,22 @@ json AssetDatabase::ReadJson(const fs::path& file) {
     Report({Relative(file), "", "cannot open the file"});
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  // One read into one buffer; the direct builder then takes it where nlohmann's lexer
+  // copied every character into a token.
+  std::string text;
+  std::error_code ec;
+  if (const auto size = fs::file_size(file, ec); !ec) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  if (ec || in.peek() != std::char_traits<char>::eof()) {
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text += ss.str();
+  }
   try {
-    return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+    return ParseJsonText(text);
   } catch (const json::exception& e) {
     // The parser's message carries the line and column (also for numbers beyond double range).
     Report({Relative(file), "", std::string("not valid JSON: ") + e.what()});

@@ -17,7 +17,9 @@ void AudioBackend::AdvanceWithoutDevice(double seconds) {
   pendingFrames_ -= static_cast<double>(frames);
   while (frames > 0) {
     const std::size_t chunk = std::min(frames, kScratchFrames);
-    mixer_.Mix(scratch_, chunk);
+    // Nobody hears it: the voices move on without their samples being made (mixing
+    // them was half of a headless frame).
+    mixer_.Advance(chunk);
     frames -= chunk;
     // Nothing left to hear: a stopping voice fades out within one full chunk.
     if (chunk == kScratchFrames && mixer_.PlayingCount() == 0) break;

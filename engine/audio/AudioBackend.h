@@ -48,7 +48,6 @@ class AudioBackend {
   static_assert(kScratchFrames >= AudioMixer::kRampFrames,
                 "a stopping voice must fade out within one scratch chunk");
   double pendingFrames_ = 0.0;
-  float scratch_[kScratchFrames * AudioMixer::kChannels] = {};
 };
 
 }  // namespace engine

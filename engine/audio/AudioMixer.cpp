@@ -201,4 +201,49 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
   for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = Limit(out[i]);
 }
 
+// MixFrames's steps without the samples. Frame by frame while a fade runs; once the
+// gain sits at its target, whole stretches up to the clip's end at once.
+void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
+  const std::size_t length = voice.clip->Frames();
+  if (voice.position >= length) {
+    voice.state = State::Finished;
+    return;
+  }
+  std::size_t f = 0;
+  while (f < frames) {
+    const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
+    std::size_t step = 1;
+    if (voice.gain != target || voice.state == State::Stopping) {
+      if (voice.gain < target) {
+        voice.gain = std::min(target, voice.gain + kRampStep);
+      } else if (voice.gain > target) {
+        voice.gain = std::max(target, voice.gain - kRampStep);
+      }
+      if (voice.state == State::Stopping && voice.gain <= 0.0f) {
+        voice.state = State::Finished;
+        return;
+      }
+    } else {
+      step = std::min(frames - f, length - voice.position);
+    }
+    f += step;
+    voice.position += step;
+    if (voice.position == length) {
+      if (voice.loop && voice.state == State::Playing) {
+        voice.position = 0;
+      } else {
+        voice.state = State::Finished;
+        return;
+      }
+    }
+  }
+}
+
+void AudioMixer::Advance(std::size_t frames) {
+  std::lock_guard lock(mutex_);
+  voices_.ForEach([&](VoiceId, Voice& v) {
+    if (v.state == State::Playing || v.state == State::Stopping) AdvanceVoice(v, frames);
+  });
+}
+
 }  // namespace engine

@@ -62,6 +62,9 @@ class AudioMixer {
   /// Writes `frames` interleaved stereo frames to `out` (overwriting it): the sum of the
   /// voices, softly limited so that it never leaves [-1, 1]. Audio thread safe.
   void Mix(float* out, std::size_t frames);
+  /// Moves the voices on by `frames` exactly as Mix would (fades, loops, one-shots
+  /// ending), without making the samples: for running without a device.
+  void Advance(std::size_t frames);
 
  private:
   // A finished voice keeps its slot (and clip) until the main thread frees it.
@@ -83,6 +86,7 @@ class AudioMixer {
   /// of after the lock). Main thread, under the lock.
   void FreeFinished(std::array<std::shared_ptr<const AudioClip>, kMaxVoices>& released);
   static void MixVoice(Voice& voice, float* out, std::size_t frames);
+  static void AdvanceVoice(Voice& voice, std::size_t frames);
   template <typename Frames>
   static void MixFrames(Voice& voice, const Frames& clip, std::size_t length, float* out, std::size_t frames);
 

@@ -72,7 +72,7 @@ std::span<const Target> AllTargets() {
   static const Target kTargets[] = {
       {"assets", &assets}, {"savedtext", &savedtext}, {"drive", &drive},
       {"font", &font},     {"image", &image},         {"wav", &wav},
-      {"localization", &localization},
+      {"localization", &localization}, {"jsontext", &jsontext},
   };
   return kTargets;
 }

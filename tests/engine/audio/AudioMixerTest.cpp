@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,53 @@ TEST(AudioMixerTest, EmptyClipEndsAtOnceEvenWhenLooping) {
   ASSERT_TRUE(voice.IsValid());
   Mix(mixer, 16);
   EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+// Running without a device advances the voices instead of mixing them: afterwards they
+// must be where mixing would have left them, to the frame and to the gain, through
+// fades in and out, mutes, loops wrapping and one-shots ending mid-chunk.
+TEST(AudioMixerTest, AdvanceLeavesTheVoicesWhereMixWould) {
+  struct Step {
+    std::size_t frames;
+    std::function<void(AudioMixer&, const std::vector<VoiceId>&)> change;
+  };
+  const auto none = [](AudioMixer&, const std::vector<VoiceId>&) {};
+  const Step steps[] = {
+      {100, none},  // mid fade-in
+      {600, [](AudioMixer& m, const std::vector<VoiceId>& v) { m.SetVolume(v[0], 0.3f); }},
+      {37, [](AudioMixer& m, const std::vector<VoiceId>& v) { m.SetMute(v[1], true); }},
+      {512, [](AudioMixer& m, const std::vector<VoiceId>& v) { m.SetMute(v[1], false); }},
+      {1000, [](AudioMixer& m, const std::vector<VoiceId>& v) { m.Stop(v[2]); }},
+      {90, [](AudioMixer& m, const std::vector<VoiceId>& v) { m.SetLoop(v[0], false); }},
+      {2000, none},
+  };
+  AudioMixer mixed, advanced;
+  std::vector<VoiceId> mixedIds, advancedIds;
+  for (AudioMixer* m : {&mixed, &advanced}) {
+    auto& ids = m == &mixed ? mixedIds : advancedIds;
+    ids.push_back(m->Play(Ramp(333), 0.8f, /*loop=*/true));
+    ids.push_back(m->Play(Ramp(1200), 1.0f));
+    ids.push_back(m->Play(Constant(0.5f, -0.5f, 5000), 0.6f, /*loop=*/true));
+    ids.push_back(m->Play(Ramp(700), 0.4f));
+  }
+  std::vector<float> scratch;
+  for (const auto& step : steps) {
+    step.change(mixed, mixedIds);
+    step.change(advanced, advancedIds);
+    scratch.assign(step.frames * 2, 0.0f);
+    mixed.Mix(scratch.data(), step.frames);
+    advanced.Advance(step.frames);
+    ASSERT_EQ(advanced.PlayingCount(), mixed.PlayingCount()) << "after " << step.frames;
+    for (std::size_t i = 0; i < mixedIds.size(); ++i) {
+      EXPECT_EQ(advanced.IsPlaying(advancedIds[i]), mixed.IsPlaying(mixedIds[i])) << "voice " << i;
+      EXPECT_EQ(advanced.Position(advancedIds[i]), mixed.Position(mixedIds[i])) << "voice " << i;
+    }
+    // The next samples show the gains too.
+    std::vector<float> a(64), b(64);
+    mixed.Mix(a.data(), 32);
+    advanced.Mix(b.data(), 32);
+    EXPECT_EQ(a, b) << "after " << step.frames;
+  }
 }
 
 }  // namespace
