@@ -15,8 +15,6 @@
 // UI: textured or plain quads, alpha blended, batched by texture and clip, in list order
 // where they overlap (GlSpriteBatch); large plain quads skip the fetch and are drawn only
 // where later opaque ones leave them showing, the same pixels either way.
-// The window's passes wait for the frame's interface (until EndFrame, a read or a draw
-// elsewhere) and are drawn in scissored pieces around its opaque quads.
 #include <filesystem>
 #include <memory>
 
