@@ -80,29 +80,6 @@ struct GlRenderBackend::Impl {
   std::vector<std::pair<size_t, glm::vec4>> uiOccluders;  // quad index, box
   std::vector<glm::vec4> uiPieces;
 
-  // The window's passes wait until something needs them drawn (EndFrame, a read, a
-  // draw elsewhere): by then the interface over them is known, and the scene is not
-  // shaded where an opaque panel will cover it (see ScenePieces).
-  struct Pending {
-    bool ui = false;
-    SceneView view;  // a scene pass's
-    size_t first = 0, count = 0;            // its items, or the UI call's quads
-    size_t firstBillboard = 0, billboardCount = 0;
-  };
-  std::vector<Pending> pending;
-  std::vector<DrawItem> pendingItems;
-  std::vector<Billboard> pendingBillboards;
-  std::vector<UiQuad> pendingQuads;
-  std::vector<glm::ivec4> sceneHoles;   // whole pixels the interface covers: x0, y0, x1, y1
-  std::vector<glm::ivec4> scenePieces;  // the rest of a pass's viewport, drawn piece by piece
-
-  void Flush();
-  void DrawSceneNow(const SceneView& view, std::span<const DrawItem> items, std::span<const Billboard> billboards,
-                    std::span<const glm::ivec4> holes);
-  void DrawUiNow(const GlTarget& target, std::span<const UiQuad> quads);
-  void ClassifyUi(std::span<const UiQuad> quads);
-  bool PendingUses(TextureHandle texture) const;
-
   // ---- Resources
 
   bool MakeTarget(GlTarget& t, int w, int h, GLuint colorTexture) {
@@ -314,36 +291,6 @@ struct GlRenderBackend::Impl {
     }
   }
 
-  // The viewport (x0, y0, x1, y1) less the holes, as boxes into scenePieces. Each piece
-  // draws the whole pass again (vertices, setup, draw calls), so only large holes are
-  // cut, the largest first, and a hole that would make too many pieces is drawn over.
-  void ScenePieces(glm::ivec4 viewport, std::span<const glm::ivec4> holes) {
-    constexpr size_t kMaxPieces = 8;
-    const int64_t minArea = int64_t{viewport.z - viewport.x} * (viewport.w - viewport.y) / 16;
-    auto area = [](const glm::ivec4& b) { return int64_t{b.z - b.x} * (b.w - b.y); };
-    sceneHoles.assign(holes.begin(), holes.end());
-    std::sort(sceneHoles.begin(), sceneHoles.end(), [&](const glm::ivec4& a, const glm::ivec4& b) { return area(a) > area(b); });
-    scenePieces.assign(1, viewport);
-    std::vector<glm::ivec4>& cut = uiCut;
-    for (const glm::ivec4& o : sceneHoles) {
-      if (area(o) < minArea) break;
-      cut.clear();
-      for (const glm::ivec4& b : scenePieces) {
-        if (!(b.x < o.z && o.x < b.z && b.y < o.w && o.y < b.w)) {
-          cut.push_back(b);
-          continue;
-        }
-        const int top = std::max(b.y, o.y), bottom = std::min(b.w, o.w);
-        if (o.y > b.y) cut.push_back({b.x, b.y, b.z, o.y});
-        if (o.w < b.w) cut.push_back({b.x, o.w, b.z, b.w});
-        if (o.x > b.x) cut.push_back({b.x, top, o.x, bottom});
-        if (o.z < b.z) cut.push_back({o.z, top, b.z, bottom});
-      }
-      if (cut.size() <= kMaxPieces) scenePieces.swap(cut);
-    }
-  }
-  std::vector<glm::ivec4> uiCut, uiHoles;
-
   // The sprite program's variants a batch's runs need, their uniforms set; the plain
   // runs fall back on the textured variant (it draws them too) if theirs will not link.
   bool SpritePrograms(int fog, const glm::mat4& viewProjection, const glm::mat4& view, const FogSettings* fogSettings,
@@ -433,7 +380,6 @@ MeshHandle GlRenderBackend::CreateMesh(const MeshData& data) {
 }
 
 void GlRenderBackend::DestroyMesh(MeshHandle handle) {
-  impl_->Flush();
   GlMesh mesh;
   if (!impl_->meshes.Remove(handle.id, &mesh)) return;
   GlMeshBatch::DestroyMesh(mesh);
@@ -465,7 +411,6 @@ void GlRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int w, i
                            x, y, pixels.size(), t->width, t->height));
     return;
   }
-  if (impl_->PendingUses(handle)) impl_->Flush();  // drawn with the texels they were given
   t->white.clear();
   glBindTexture(GL_TEXTURE_2D, t->name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -485,7 +430,6 @@ void GlRenderBackend::DestroyTexture(TextureHandle handle) {
     Log::Error("DestroyTexture: that texture belongs to a render texture; destroy the render texture");
     return;
   }
-  impl_->Flush();
   glDeleteTextures(1, &t->name);
   impl_->textures.Remove(handle.id);
 }
@@ -507,7 +451,6 @@ RenderTextureHandle GlRenderBackend::CreateRenderTexture(int width, int height) 
 }
 
 void GlRenderBackend::DestroyRenderTexture(RenderTextureHandle handle) {
-  impl_->Flush();
   Impl::Target target;
   if (!impl_->targets.Remove(handle.id, &target)) return;
   Impl::FreeTarget(target.gl);
@@ -533,15 +476,11 @@ glm::ivec2 GlRenderBackend::TargetSize(RenderTarget target) const {
 // ---------------------------------------------------------------------------------------
 // Frames
 
-const GlFrameStats& GlRenderBackend::FrameStats() const {
-  impl_->Flush();  // what waits counts too
-  return impl_->stats;
-}
+const GlFrameStats& GlRenderBackend::FrameStats() const { return impl_->stats; }
 
 void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   Impl& m = *impl_;
   m.window->MakeCurrent();
-  m.Flush();  // a frame left without EndFrame keeps what it drew
   m.stats = {};
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
@@ -579,21 +518,6 @@ void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
 void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem> items,
                                 std::span<const Billboard> billboards) {
   Impl& m = *impl_;
-  if (!view.target.IsWindow()) {
-    // A render texture is drawn now, after the window's passes before it: they may
-    // sample its colour as it was.
-    m.Flush();
-    m.DrawSceneNow(view, items, billboards, {});
-    return;
-  }
-  m.pending.push_back({false, view, m.pendingItems.size(), items.size(), m.pendingBillboards.size(), billboards.size()});
-  m.pendingItems.insert(m.pendingItems.end(), items.begin(), items.end());
-  m.pendingBillboards.insert(m.pendingBillboards.end(), billboards.begin(), billboards.end());
-}
-
-void GlRenderBackend::Impl::DrawSceneNow(const SceneView& view, std::span<const DrawItem> items,
-                                         std::span<const Billboard> billboards, std::span<const glm::ivec4> holes) {
-  Impl& m = *this;
   const GlTarget* target = m.Resolve(view.target);
   if (!target) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
@@ -680,19 +604,7 @@ void GlRenderBackend::Impl::DrawSceneNow(const SceneView& view, std::span<const 
   Impl::SetBlending(false);
   bool blending = false, culling = true;
   GLenum frontFace = 0;
-  // Pixels are independent of one another, so a pass drawn piece by piece, each under
-  // its own scissor, makes the picture it makes whole.
-  m.ScenePieces({vx, vy, vx + vw, vy + vh}, holes);
-  const bool cut = m.scenePieces.size() != 1 || m.scenePieces[0] != glm::ivec4(vx, vy, vx + vw, vy + vh);
-  if (cut) {
-    int64_t shown = 0;
-    for (const glm::ivec4& b : m.scenePieces) shown += int64_t{b.z - b.x} * (b.w - b.y);
-    m.stats.scenePixelsHidden += static_cast<float>(int64_t{vw} * vh - shown);
-  }
-  auto scissor = [&](const glm::ivec4& b) { target->Scissor(b.x, b.y, b.z - b.x, b.w - b.y); };
-  for (const glm::ivec4& piece : m.scenePieces) {
-   if (cut) scissor(piece);
-   for (const GlMeshBatch::Run& run : m.meshBatch.Runs()) {
+  for (const GlMeshBatch::Run& run : m.meshBatch.Runs()) {
     if (run.blended != blending) {
       Impl::SetBlending(run.blended);
       glDepthMask(run.blended ? GL_FALSE : GL_TRUE);
@@ -717,7 +629,6 @@ void GlRenderBackend::Impl::DrawSceneNow(const SceneView& view, std::span<const 
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(run.count));
     ++m.stats.drawCalls;
-   }
   }
 
   // Billboards.
@@ -743,16 +654,12 @@ void GlRenderBackend::Impl::DrawSceneNow(const SceneView& view, std::span<const 
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    // Billboards keep to the viewport (or the piece of it): their runs carry no clip of
-    // their own.
-    for (const glm::ivec4& b : m.scenePieces) {
-      for (auto& run : m.spriteBatch.Runs()) {
-        run.clipped = true;
-        run.clip = {static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z - b.x),
-                    static_cast<float>(b.w - b.y)};
-      }
-      m.stats.drawCalls += m.spriteBatch.Draw(*target, plain, textured);
+    // Billboards keep to the viewport: their runs carry no clip of their own.
+    for (auto& run : m.spriteBatch.Runs()) {
+      run.clipped = true;
+      run.clip = {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw), static_cast<float>(vh)};
     }
+    m.stats.drawCalls += m.spriteBatch.Draw(*target, plain, textured);
     if (additive) Impl::SetBlending(true);
   }
   glDepthMask(GL_TRUE);
@@ -761,19 +668,16 @@ void GlRenderBackend::Impl::DrawSceneNow(const SceneView& view, std::span<const 
 
 void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> quads) {
   Impl& m = *impl_;
-  if (quads.empty()) return;
-  if (targetRef.IsWindow()) {
-    m.pending.push_back({true, {}, m.pendingQuads.size(), quads.size(), 0, 0});
-    m.pendingQuads.insert(m.pendingQuads.end(), quads.begin(), quads.end());
-    return;
-  }
-  m.Flush();
-  if (const GlTarget* target = m.Resolve(targetRef)) m.DrawUiNow(*target, quads);
-}
+  const GlTarget* target = m.Resolve(targetRef);
+  if (!target || quads.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+  glViewport(0, 0, target->width, target->height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  Impl::SetBlending(true);
 
-// The texture each quad draws with, and the quads that hide what is under them.
-void GlRenderBackend::Impl::ClassifyUi(std::span<const UiQuad> quads) {
-  Impl& m = *this;
+  // The texture each quad draws with, and the quads that hide what is under them.
   m.uiTextures.clear();
   m.uiOccluders.clear();
   for (size_t i = 0; i < quads.size(); ++i) {
@@ -786,60 +690,6 @@ void GlRenderBackend::Impl::ClassifyUi(std::span<const UiQuad> quads) {
     if (Impl::HidesWhatIsUnder(q, name))
       m.uiOccluders.push_back({i, {q.rect.x, q.rect.y, q.rect.Right(), q.rect.Bottom()}});
   }
-}
-
-void GlRenderBackend::Impl::Flush() {
-  if (pending.empty()) return;
-  // The interface's opaque quads hide every scene pass drawn before them. Only when no
-  // pass comes after an interface call: such a pass would see the depth left under it.
-  std::vector<glm::ivec4>& holes = uiHoles;
-  holes.clear();
-  const bool uiLast = std::is_sorted(pending.begin(), pending.end(),
-                                     [](const Pending& a, const Pending& b) { return !a.ui && b.ui; });
-  if (uiLast)
-    for (const Pending& p : pending) {
-      if (!p.ui) continue;
-      ClassifyUi(std::span(pendingQuads).subspan(p.first, p.count));
-      // Whole pixels whose centres the quad certainly covers.
-      for (const auto& [at, o] : uiOccluders) {
-        if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.z) || !std::isfinite(o.w)) continue;
-        auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1.0f, 1048576.0f)); };
-        const glm::ivec4 box(whole(std::ceil(o.x)), whole(std::ceil(o.y)), whole(std::floor(o.z)), whole(std::floor(o.w)));
-        if (box.x < box.z && box.y < box.w) holes.push_back(box);
-      }
-    }
-  for (const Pending& p : pending) {
-    if (p.ui) {
-      if (const GlTarget* target = Resolve(RenderTarget::Window()))
-        DrawUiNow(*target, std::span(pendingQuads).subspan(p.first, p.count));
-    } else {
-      DrawSceneNow(p.view, std::span(pendingItems).subspan(p.first, p.count),
-                   std::span(pendingBillboards).subspan(p.firstBillboard, p.billboardCount), holes);
-    }
-  }
-  pending.clear();
-  pendingItems.clear();
-  pendingBillboards.clear();
-  pendingQuads.clear();
-}
-
-bool GlRenderBackend::Impl::PendingUses(TextureHandle texture) const {
-  auto uses = [&](const auto& list) {
-    return std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.texture == texture; });
-  };
-  return uses(pendingItems) || uses(pendingBillboards) || uses(pendingQuads);
-}
-
-void GlRenderBackend::Impl::DrawUiNow(const GlTarget& targetRef, std::span<const UiQuad> quads) {
-  Impl& m = *this;
-  const GlTarget* target = &targetRef;
-  glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-  glViewport(0, 0, target->width, target->height);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  Impl::SetBlending(true);
-  m.ClassifyUi(quads);
 
   m.spriteBatch.Begin(quads.size(), true);
   for (size_t i = 0; i < quads.size(); ++i) {
@@ -893,7 +743,6 @@ void GlRenderBackend::Impl::DrawUiNow(const GlTarget& targetRef, std::span<const
 
 void GlRenderBackend::EndFrame() {
   Impl& m = *impl_;
-  m.Flush();
   if (m.direct) {
     m.window->Swap();
   } else if (!m.window->IsHidden() && m.backBuffer.fbo) {
@@ -919,7 +768,6 @@ void GlRenderBackend::EndFrame() {
 
 Image GlRenderBackend::ReadPixels(RenderTarget targetRef) {
   Impl& m = *impl_;
-  m.Flush();
   const GlTarget* target = m.Resolve(targetRef);
   if (!target) return {};
   Image image;
@@ -942,10 +790,7 @@ Image GlRenderBackend::ReadPixels(RenderTarget targetRef) {
   return image;
 }
 
-void GlRenderBackend::Finish() {
-  impl_->Flush();
-  glFinish();
-}
+void GlRenderBackend::Finish() { glFinish(); }
 
 void GlRenderBackend::KeepNextWindowFrame() { impl_->keepNextFrame = true; }
 

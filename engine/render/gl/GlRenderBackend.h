@@ -31,7 +31,6 @@ struct GlFrameStats {
   int meshesCulled = 0;// mesh instances skipped as out of view
   int meshesCoarser = 0;// of meshesDrawn, those drawn with a coarser stand-in (DrawItem::coarser)
   float uiPixelsHidden = 0;  // of UI quads, the area left undrawn under later opaque ones
-  float scenePixelsHidden = 0;  // of scene passes, the area left undrawn under opaque UI quads
 };
 
 class GlRenderBackend final : public RenderBackend {
