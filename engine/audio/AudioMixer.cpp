@@ -147,19 +147,24 @@ struct Pcm16MonoFrames {
 
 }  // namespace
 
+bool AudioMixer::RampGain(Voice& voice) {
+  const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
+  if (voice.gain < target) {
+    voice.gain = std::min(target, voice.gain + kRampStep);
+  } else if (voice.gain > target) {
+    voice.gain = std::max(target, voice.gain - kRampStep);
+  }
+  if (voice.state == State::Stopping && voice.gain <= 0.0f) {
+    voice.state = State::Finished;
+    return false;
+  }
+  return true;
+}
+
 template <typename Frames>
 void AudioMixer::MixFrames(Voice& voice, const Frames& clip, std::size_t length, float* out, std::size_t frames) {
   for (std::size_t f = 0; f < frames; ++f) {
-    const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
-    if (voice.gain < target) {
-      voice.gain = std::min(target, voice.gain + kRampStep);
-    } else if (voice.gain > target) {
-      voice.gain = std::max(target, voice.gain - kRampStep);
-    }
-    if (voice.state == State::Stopping && voice.gain <= 0.0f) {
-      voice.state = State::Finished;
-      return;
-    }
+    if (!RampGain(voice)) return;
     out[2 * f] += clip.Left(voice.position) * voice.gain;
     out[2 * f + 1] += clip.Right(voice.position) * voice.gain;
     // Ending right after the last frame makes a one-shot stop playing exactly on time.
@@ -214,15 +219,7 @@ void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
     const float target = (voice.state == State::Stopping || voice.muted) ? 0.0f : voice.volume;
     std::size_t step = 1;
     if (voice.gain != target || voice.state == State::Stopping) {
-      if (voice.gain < target) {
-        voice.gain = std::min(target, voice.gain + kRampStep);
-      } else if (voice.gain > target) {
-        voice.gain = std::max(target, voice.gain - kRampStep);
-      }
-      if (voice.state == State::Stopping && voice.gain <= 0.0f) {
-        voice.state = State::Finished;
-        return;
-      }
+      if (!RampGain(voice)) return;
     } else {
       step = std::min(frames - f, length - voice.position);
     }

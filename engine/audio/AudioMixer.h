@@ -86,6 +86,8 @@ class AudioMixer {
   /// of after the lock). Main thread, under the lock.
   void FreeFinished(std::array<std::shared_ptr<const AudioClip>, kMaxVoices>& released);
   static void MixVoice(Voice& voice, float* out, std::size_t frames);
+  // One frame's step of the gain toward its target; false once a stopping voice is silent.
+  static bool RampGain(Voice& voice);
   static void AdvanceVoice(Voice& voice, std::size_t frames);
   template <typename Frames>
   static void MixFrames(Voice& voice, const Frames& clip, std::size_t length, float* out, std::size_t frames);
