@@ -49,6 +49,10 @@ void AnimationModule::Animate(double dt) {
   }
 }
 
+std::vector<const TypeInfo*> AnimationModule::TrackedTypes() const {
+  return {&TypeOf<Animator>(), &TypeOf<Animation>()};
+}
+
 void AnimationModule::OnComponentDestroyed(Component& c) {
   // OnDisable has taken them out already; this covers a component that never got it.
   if (auto* a = dynamic_cast<Animator*>(&c)) Remove(*a);

@@ -281,6 +281,10 @@ void PhysicsModule::BodyTeleported(Rigidbody& rb) {
   bodies_[rb.entry_].written = {w.position, w.rotation};
 }
 
+std::vector<const TypeInfo*> PhysicsModule::TrackedTypes() const {
+  return {&TypeOf<Collider>(), &TypeOf<Rigidbody>(), &TypeOf<Joint>()};
+}
+
 void PhysicsModule::OnComponentDestroyed(Component& c) {
   // The components leave on their disable step; this catches one that never had it.
   if (auto* col = dynamic_cast<Collider*>(&c)) Remove(*col);

@@ -177,6 +177,10 @@ void RenderModule::OnComponentAwake(Component& c) {
   if (scanned_) Track(c);
 }
 
+std::vector<const TypeInfo*> RenderModule::TrackedTypes() const {
+  return {&TypeOf<Camera>(), &TypeOf<Light>(), &TypeOf<MeshRenderer>(), &TypeOf<TextMesh>(), &TypeOf<ParticleSystem>()};
+}
+
 void RenderModule::OnComponentDestroyed(Component& c) {
   Erase(cameras_, c);
   Erase(lights_, c);

@@ -51,6 +51,8 @@ void UiSystem::OnComponentAwake(Component& c) {
   if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.push_back({Ref<Canvas>(canvas), nextOrder_++});
 }
 
+std::vector<const TypeInfo*> UiSystem::TrackedTypes() const { return {&TypeOf<Canvas>(), &TypeOf<Joystick>()}; }
+
 void UiSystem::OnComponentDestroyed(Component& c) {
   if (auto* canvas = dynamic_cast<Canvas*>(&c))
     std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas.Get() == canvas || !e.canvas; });
