@@ -62,6 +62,7 @@ Runtime::~Runtime() {
   sceneManager_.reset();
   moduleEntries_.clear();
   hooksByType_.clear();
+  moduleLookups_.clear();
   modules_.clear();
   assets_.reset();
   statics_.clear();
@@ -240,6 +241,7 @@ void Runtime::AddModuleEntry(std::unique_ptr<RuntimeModule> module, bool hearsAw
   modules_.push_back(std::move(module));
   moduleEntries_.push_back(std::move(entry));
   hooksByType_.clear();
+  moduleLookups_.clear();
 }
 
 const Runtime::ModuleHooks& Runtime::HooksFor(const TypeInfo& type) {

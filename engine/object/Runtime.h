@@ -169,11 +169,19 @@ class Runtime {
     AddModuleEntry(std::move(m), awake, destroyed);
     return ref;
   }
+  /// The first module that is an M, or null. Remembered per type until a module is
+  /// added: the frame asks for the same few many times, and a dynamic_cast over every
+  /// module each time showed in it. The frame's thread only.
   template <class M>
   M* GetModule() const {
+    const void* key = StaticsKey<M>();
+    for (const auto& found : moduleLookups_)
+      if (found.first == key) return static_cast<M*>(found.second);
+    M* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<M*>(m.get()))) break;
+    moduleLookups_.emplace_back(key, static_cast<void*>(found));
+    return found;
   }
   /// Per-run storage for a static facade's state: made on first use, gone with the run.
   template <class T>
@@ -260,6 +268,7 @@ class Runtime {
     std::vector<const TypeInfo*> types;  // empty: all
   };
   std::vector<ModuleEntry> moduleEntries_;
+  mutable std::vector<std::pair<const void*, void*>> moduleLookups_;  // GetModule's answers
   std::vector<ModuleHooks> hooksByType_;  // by TypeInfo::index; made on first use
   // Keyed by an address per type, not by typeid: clang's type names of two facades'
   // file-local `State` structs compare equal, which made them share one slot.

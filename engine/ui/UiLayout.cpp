@@ -42,6 +42,7 @@ void UiLayout::ApplyOwn(Node& node, const GameObject& go, std::vector<Graphic*>*
   static const TypeInfo* maskType = &TypeOf<RectMask>();
   static const TypeInfo* rectType = &TypeOf<RectTransform>();
   static const TypeInfo* transformType = &TypeOf<Transform>();
+  static const TypeInfo* graphicType = &TypeOf<Graphic>();
   bool masked = false;
   for (auto& owned : go.Components()) {
     Component* c = owned.get();
@@ -63,7 +64,9 @@ void UiLayout::ApplyOwn(Node& node, const GameObject& go, std::vector<Graphic*>*
     } else if (type == maskType) {
       masked = masked || c->enabled();
     } else if (graphics) {
-      if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) graphics->push_back(g);
+      // By the registered bases: a dynamic_cast per component of every laid-out
+      // object showed in the frame.
+      if (type->IsA(*graphicType) && c->enabled()) graphics->push_back(static_cast<Graphic*>(c));
     }
   }
   node.alpha = std::clamp(node.alpha, 0.f, 1.f);

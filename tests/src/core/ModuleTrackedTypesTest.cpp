@@ -1,6 +1,7 @@
 // The standard modules are told of a component by its registered type, no longer by
-// asking it with dynamic_cast. That holds only while every registered component type,
-// the game's included, names its C++ base in Describe: checked here for all of them.
+// asking it with dynamic_cast (and the interface's layout finds its graphics so). That
+// holds only while every registered component type, the game's included, names its C++
+// base in Describe: checked here for all of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardModules.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestRuntime.h"
@@ -50,7 +52,9 @@ TEST(ModuleTrackedTypesTest, RegisteredBasesAgreeWithTheCppTypesForEveryTrackedT
   const std::vector<TypeTest> tests = {
       Check<Canvas>(),   Check<Joystick>(),     Check<Collider>(), Check<Rigidbody>(), Check<Joint>(),
       Check<Animator>(), Check<Animation>(),    Check<Camera>(),   Check<Light>(),     Check<MeshRenderer>(),
-      Check<TextMesh>(), Check<ParticleSystem>()};
+      Check<TextMesh>(), Check<ParticleSystem>(),
+      // the interface's layout finds what it draws the same way
+      Check<Graphic>()};
 
   std::vector<const TypeInfo*> tracked;
   for (const RuntimeModule* m : std::vector<const RuntimeModule*>{
