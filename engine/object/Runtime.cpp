@@ -248,10 +248,12 @@ const Runtime::ModuleHooks& Runtime::HooksFor(const TypeInfo& type) {
   if (type.index >= hooksByType_.size()) hooksByType_.resize(type.index + 1);
   ModuleHooks& hooks = hooksByType_[type.index];
   if (hooks.ready) return hooks;
+  // A type whose registered bases stop short of Component (one described without
+  // them) cannot be told apart by them: every module hears of it, and sorts it out.
+  const bool knownBases = type.IsA(TypeOf<Component>());
   for (const ModuleEntry& e : moduleEntries_) {
-    const bool tracked = e.types.empty() || std::any_of(e.types.begin(), e.types.end(), [&](const TypeInfo* t) {
-                           return type.IsA(*t);
-                         });
+    const bool tracked = e.types.empty() || !knownBases ||
+                         std::any_of(e.types.begin(), e.types.end(), [&](const TypeInfo* t) { return type.IsA(*t); });
     if (!tracked) continue;
     if (e.awake) hooks.awake.push_back(e.module);
     if (e.destroyed) hooks.destroyed.push_back(e.module);

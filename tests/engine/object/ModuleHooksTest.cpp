@@ -24,6 +24,8 @@ class HookedDerived : public HookedBase {
  public:
   static void Describe(TypeBuilder<HookedDerived>& t) { t.Base<HookedBase>(); }
 };
+// Registered without Describe, so without its bases.
+class HookedUndescribed : public HookedBase {};
 class HookedOther : public Behaviour {
  public:
   static void Describe(TypeBuilder<HookedOther>& t) { t.Base<Behaviour>(); }
@@ -53,14 +55,21 @@ TEST(ModuleHooksTest, AModuleHearsOfItsTypesAndTheirSubtypesOnlyInTheOrderModule
   // Added once components of these types have been heard of: it is told from now on.
   t.rt.AddModule<ListeningModule>("other", std::vector<const TypeInfo*>{&TypeOf<HookedOther>()});
   go->AddComponent<HookedBase>();
+  go->AddComponent<HookedUndescribed>();
+  EXPECT_NE(go->GetComponent<HookedUndescribed>(), nullptr);
+  EXPECT_EQ(go->GetComponents<HookedBase>().size(), 3u);
+  EXPECT_EQ(go->GetComponents<HookedOther>().size(), 1u);
   t.rt.DestroyImmediate(go);
   const std::vector<std::string> expected = {
       "all awake Transform",      "base awake HookedDerived", "all awake HookedDerived", "all awake HookedOther",
       "base awake HookedBase",    "all awake HookedBase",
+      // its bases unknown, every module hears of it
+      "base awake HookedUndescribed", "all awake HookedUndescribed", "other awake HookedUndescribed",
       // the object's own Transform first, then its components in order
       "all gone Transform",       "base gone HookedDerived", "all gone HookedDerived",
       "all gone HookedOther",     "other gone HookedOther",  "base gone HookedBase",
-      "all gone HookedBase"};
+      "all gone HookedBase",      "base gone HookedUndescribed", "all gone HookedUndescribed",
+      "other gone HookedUndescribed"};
   EXPECT_EQ(g_heard, expected);
 }
 
