@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 
@@ -55,8 +56,8 @@ std::vector<const TypeInfo*> AnimationModule::TrackedTypes() const {
 
 void AnimationModule::OnComponentDestroyed(Component& c) {
   // OnDisable has taken them out already; this covers a component that never got it.
-  if (auto* a = dynamic_cast<Animator*>(&c)) Remove(*a);
-  else if (auto* b = dynamic_cast<Animation*>(&c)) Remove(*b);
+  if (auto* a = GameObject::As<Animator>(&c)) Remove(*a);
+  else if (auto* b = GameObject::As<Animation>(&c)) Remove(*b);
 }
 
 void InstallAnimationLoaders(AssetDatabase& db) {

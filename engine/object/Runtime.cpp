@@ -245,9 +245,13 @@ void Runtime::AddModuleEntry(std::unique_ptr<RuntimeModule> module, bool hearsAw
 }
 
 const Runtime::ModuleHooks& Runtime::HooksFor(const TypeInfo& type) {
+  if (type.index < hooksByType_.size() && hooksByType_[type.index].ready) return hooksByType_[type.index];
+  return MakeHooks(type);
+}
+
+const Runtime::ModuleHooks& Runtime::MakeHooks(const TypeInfo& type) {
   if (type.index >= hooksByType_.size()) hooksByType_.resize(type.index + 1);
   ModuleHooks& hooks = hooksByType_[type.index];
-  if (hooks.ready) return hooks;
   // A type whose registered bases stop short of Component (one described without
   // them) cannot be told apart by them: every module hears of it, and sorts it out.
   const bool knownBases = type.IsA(TypeOf<Component>());

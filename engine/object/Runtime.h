@@ -220,6 +220,7 @@ class Runtime {
   };
   /// Which modules hear of a component of this type, in the order they were added.
   const ModuleHooks& HooksFor(const TypeInfo& type);
+  const ModuleHooks& MakeHooks(const TypeInfo& type);
   void TellDestroyed(Component& c);
   // What a clone works in, kept for the next one.
   struct CloneScratch {
