@@ -28,6 +28,9 @@ GameObject* Runtime::CloneTree(const GameObject& src, CloneContext& ctx, Scene& 
   ctx.Map(src.GetInstanceId(), dst);
   ctx.Map(src.transform_->GetInstanceId(), dst->transform_);
   pairs.emplace_back(src.transform_, dst->transform_);
+  // Sized once: growing one by one was a good share of a level's allocations.
+  dst->components_.reserve(src.components_.size());
+  dst->transform_->children_.reserve(src.transform_->children_.size());
   for (size_t i = 1; i < src.components_.size(); ++i) {
     const Component& sc = *src.components_[i];
     if (sc.dying_ || !sc.GetType().factory) continue;
