@@ -71,6 +71,7 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
     } release{*scratch};
     scratch->busy = true;
     CloneContext& ctx = scratch->context;
+    ctx.Reserve(slots_.SlotCount());
     root = CloneTree(original, ctx, target, scratch->pairs);
     for (const auto& pair : scratch->pairs) {
       auto* dst = static_cast<Object*>(pair.second);

@@ -94,8 +94,13 @@ class WriteContext {
 /// after clone without allocating again.
 class CloneContext {
  public:
+  /// Room for every slot index below `n` (the runtime's slot count), so a clone never
+  /// grows the table and it holds no more than the run's slots.
+  void Reserve(size_t n) {
+    if (table_.size() < n) table_.resize(n);
+  }
   void Map(ObjectId from, Object* to) {
-    if (from.index >= table_.size()) table_.resize(std::max<size_t>(from.index + 1, table_.size() * 2));
+    if (from.index >= table_.size()) table_.resize(from.index + 1);
     Entry& e = table_[from.index];
     if (e.generation == 0) touched_.push_back(from.index);
     e = {from.generation, to};

@@ -42,7 +42,6 @@ void UiLayout::ApplyOwn(Node& node, const GameObject& go, std::vector<Graphic*>*
   static const TypeInfo* maskType = &TypeOf<RectMask>();
   static const TypeInfo* rectType = &TypeOf<RectTransform>();
   static const TypeInfo* transformType = &TypeOf<Transform>();
-  static const TypeInfo* graphicType = &TypeOf<Graphic>();
   bool masked = false;
   for (auto& owned : go.Components()) {
     Component* c = owned.get();
@@ -66,7 +65,7 @@ void UiLayout::ApplyOwn(Node& node, const GameObject& go, std::vector<Graphic*>*
     } else if (graphics) {
       // By the registered bases: a dynamic_cast per component of every laid-out
       // object showed in the frame.
-      if (type->IsA(*graphicType) && c->enabled()) graphics->push_back(static_cast<Graphic*>(c));
+      if (auto* g = GameObject::As<Graphic>(c); g && g->enabled()) graphics->push_back(g);
     }
   }
   node.alpha = std::clamp(node.alpha, 0.f, 1.f);
