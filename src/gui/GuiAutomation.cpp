@@ -1,6 +1,7 @@
 #include "gui/GuiAutomation.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -49,7 +50,11 @@ void ReportGuiState(nlohmann::json& state) {
   if (GuiController* gui = gm.Gui.Get()) {
     std::unordered_set<const engine::Animator*> fields;
     ForEachAnimatorField(*gui, [&](const std::string& name, engine::Animator* a) {
-      if (!a) return;
+      // A window not built yet reports the state it rests in until it is shown.
+      if (!a) {
+        if (std::optional<std::string> entry = gui->UnbuiltWindowState(name)) animators["GuiController." + name] = *entry;
+        return;
+      }
       fields.insert(a);
       animators["GuiController." + name] = a->CurrentStateName();
     });
@@ -84,6 +89,12 @@ void ReportGuiState(nlohmann::json& state) {
   r.pulsesAtTime = newestCount;
   r.lastPulseTime = newest;
   state["haptics"] = std::move(haptics);
+}
+
+bool InUnbuiltWindow(const std::string& path) {
+  if (!engine::Runtime::CurrentOrNull() || !GameManager::InstanceExist()) return false;
+  GuiController* gui = GameManager::Instance()->Gui.Get();
+  return gui && gui->InUnbuiltWindow(path);
 }
 
 engine::Button* PlainLevelEndButton() {

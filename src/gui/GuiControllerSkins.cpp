@@ -1,17 +1,73 @@
-// The GUI controller's calls into the skins window.
+// The GUI controller's calls into the skins window, and its building at first show.
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
+#include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/object/Runtime.h"
+#include "engine/platform/Log.h"
 #include "gui/GuiController.h"
 #include "skins/CustomizeWindowController.h"
 #include "skins/SkinsController.h"
 
 namespace Vantor::Casual::SDK {
 
+bool GuiController::SkinsWindowBuilt() const { return static_cast<bool>(CustomizeUiController); }
+
+CustomizeWindowController* GuiController::SkinsWindow() {
+  if (CustomizeUiController) return CustomizeUiController.Get();
+  engine::GameObject* templ = SkinsWindowTemplate.Get();  // a broken file is reported by the slot
+  if (!templ) {
+    if (SkinsWindowTemplate.Path().empty())
+      engine::Log::Error(fmt::format("GuiController on {}: no SkinsWindowTemplate; the skins window cannot open",
+                                     transform().HierarchyPath()));
+    return nullptr;
+  }
+  // Its Awake hands it to the skins controller, which sets the cells up from the catalogue.
+  engine::GameObject* window = engine::Instantiate(*templ, &transform());
+  if (!window) return nullptr;
+  window->SetName(templ->name());
+  if (engine::GameObject* next = SkinsWindowNextSibling.Get(); next && next->transform().parent() == &transform())
+    window->transform().SetSiblingIndex(next->transform().GetSiblingIndex());
+  CustomizeWindowController* controller = window->GetComponent<CustomizeWindowController>();
+  if (!controller) {
+    engine::Log::Error(fmt::format("GuiController on {}: the skins window template {} has no CustomizeWindowController",
+                                   transform().HierarchyPath(), SkinsWindowTemplate.Path()));
+    engine::Destroy(window);
+    return nullptr;
+  }
+  CustomizeUiController = controller;
+  SkinsAnimator = window->GetComponent<engine::Animator>();
+  NoAdsFreeGold = controller->NoVideoHint;
+  InitializeSkinsWindow();
+  return controller;
+}
+
+std::optional<std::string> GuiController::UnbuiltWindowState(const std::string& animatorField) {
+  if (animatorField != "SkinsAnimator" || SkinsWindowBuilt()) return std::nullopt;
+  const engine::GameObject* templ = SkinsWindowTemplate.Get();
+  const engine::Animator* animator = templ ? templ->GetComponent<engine::Animator>() : nullptr;
+  const engine::AnimatorControllerAsset* asset = animator ? animator->controller.Get() : nullptr;
+  const auto* controller = asset ? asset->Controller().get() : nullptr;
+  if (!controller || controller->States().empty()) return std::nullopt;
+  return controller->States()[controller->DefaultState()].name;
+}
+
+bool GuiController::InUnbuiltWindow(const std::string& path) {
+  if (SkinsWindowBuilt() || SkinsWindowTemplate.Path().empty()) return false;
+  const engine::GameObject* templ = SkinsWindowTemplate.Get();
+  if (!templ) return false;
+  const std::string root = transform().HierarchyPath() + "/" + templ->name();
+  if (path == root) return true;
+  if (!path.starts_with(root + "/")) return false;
+  return templ->transform().Find(path.substr(root.size() + 1)) != nullptr;
+}
+
 void GuiController::InitializeSkinsWindow() {
   if (CustomizeWindowController* window = CustomizeUiController.Get()) window->InitializeSkinsPages();
 }
 
 void GuiController::PrepareSkinsWindow(bool show) {
-  CustomizeWindowController* window = CustomizeUiController.Get();
+  CustomizeWindowController* window = show ? SkinsWindow() : CustomizeUiController.Get();
   SkinsController* skins = SkinsController::Instance();
   if (window) window->UpdateUnlockButtonState(-1);
   if (skins) skins->ShowHidePreviewCamera(show);

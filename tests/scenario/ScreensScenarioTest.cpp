@@ -397,7 +397,7 @@ TEST_F(Screens, TheRateAppWindowKeepsTheStartTapAwayUntilItCloses) {
 // is made when the window first opens, not at launch, and shows on every opening.
 TEST_F(Screens, TheSkinsPreviewGetsItsPictureWhenTheWindowOpens) {
   ASSERT_TRUE(Launch());
-  auto* window = gui().CustomizeUiController.Get();
+  auto* window = gui().SkinsWindow();  // built before its first showing, to look inside
   ASSERT_NE(window, nullptr);
   engine::RawImage* preview = window->PreviewImage.Get();
   ASSERT_NE(preview, nullptr);
