@@ -177,8 +177,9 @@ class GuiController : public engine::Behaviour {
   /// The skins window, built now if it was not yet; nullptr without a usable template.
   CustomizeWindowController* SkinsWindow();
   bool SkinsWindowBuilt() const;
-  /// For the drive protocol: the state an animator field of a window not built yet
-  /// starts in (its controller's entry state); nothing for any other field.
+  /// For the drive protocol: what an animator field of a window not built yet reports,
+  /// as it did when the window was built at start and kept hidden: its controller's
+  /// entry state, or "" under a part kept off. Nothing for any other field.
   std::optional<std::string> UnbuiltWindowState(const std::string& animatorField);
   /// For the drive protocol: whether `path` (a hierarchy path) names an object of a
   /// window not built yet, which is hidden until it is.

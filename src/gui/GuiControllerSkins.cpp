@@ -43,12 +43,21 @@ CustomizeWindowController* GuiController::SkinsWindow() {
 }
 
 std::optional<std::string> GuiController::UnbuiltWindowState(const std::string& animatorField) {
-  if (animatorField != "SkinsAnimator" || SkinsWindowBuilt()) return std::nullopt;
+  if (SkinsWindowBuilt()) return std::nullopt;
   const engine::GameObject* templ = SkinsWindowTemplate.Get();
-  const engine::Animator* animator = templ ? templ->GetComponent<engine::Animator>() : nullptr;
-  const engine::AnimatorControllerAsset* asset = animator ? animator->controller.Get() : nullptr;
+  if (!templ) return std::nullopt;
+  const engine::Animator* animator = nullptr;
+  if (animatorField == "SkinsAnimator")
+    animator = templ->GetComponent<engine::Animator>();
+  else if (animatorField == "NoAdsFreeGold")
+    if (const auto* window = templ->GetComponent<CustomizeWindowController>()) animator = window->NoVideoHint.Get();
+  if (!animator) return std::nullopt;
+  // One under a part the window keeps off until it is shown has not started: no state yet.
+  for (const engine::Transform* t = &animator->transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf()) return std::string();
+  const engine::AnimatorControllerAsset* asset = animator->controller.Get();
   const auto* controller = asset ? asset->Controller().get() : nullptr;
-  if (!controller || controller->States().empty()) return std::nullopt;
+  if (!controller || controller->States().empty()) return std::string();
   return controller->States()[controller->DefaultState()].name;
 }
 
