@@ -6,6 +6,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "gui/GuiController.h"
+#include "gui/LazyWindow.h"
 #include "skins/CustomizeWindowController.h"
 #include "skins/SkinsController.h"
 
@@ -15,19 +16,11 @@ bool GuiController::SkinsWindowBuilt() const { return static_cast<bool>(Customiz
 
 CustomizeWindowController* GuiController::SkinsWindow() {
   if (CustomizeUiController) return CustomizeUiController.Get();
-  engine::GameObject* templ = SkinsWindowTemplate.Get();  // a broken file is reported by the slot
-  if (!templ) {
-    if (SkinsWindowTemplate.Path().empty())
-      engine::Log::Error(fmt::format("GuiController on {}: no SkinsWindowTemplate; the skins window cannot open",
-                                     transform().HierarchyPath()));
-    return nullptr;
-  }
   // Its Awake hands it to the skins controller, which sets the cells up from the catalogue.
-  engine::GameObject* window = engine::Instantiate(*templ, &transform());
+  const engine::GameObject* next = SkinsWindowNextSibling.Get();
+  const int index = next && next->transform().parent() == &transform() ? next->transform().GetSiblingIndex() : -1;
+  engine::GameObject* window = BuildWindow(SkinsWindowTemplate, transform(), index, "GuiController");
   if (!window) return nullptr;
-  window->SetName(templ->name());
-  if (engine::GameObject* next = SkinsWindowNextSibling.Get(); next && next->transform().parent() == &transform())
-    window->transform().SetSiblingIndex(next->transform().GetSiblingIndex());
   CustomizeWindowController* controller = window->GetComponent<CustomizeWindowController>();
   if (!controller) {
     engine::Log::Error(fmt::format("GuiController on {}: the skins window template {} has no CustomizeWindowController",
@@ -62,13 +55,7 @@ std::optional<std::string> GuiController::UnbuiltWindowState(const std::string& 
 }
 
 bool GuiController::InUnbuiltWindow(const std::string& path) {
-  if (SkinsWindowBuilt() || SkinsWindowTemplate.Path().empty()) return false;
-  const engine::GameObject* templ = SkinsWindowTemplate.Get();
-  if (!templ) return false;
-  const std::string root = transform().HierarchyPath() + "/" + templ->name();
-  if (path == root) return true;
-  if (!path.starts_with(root + "/")) return false;
-  return templ->transform().Find(path.substr(root.size() + 1)) != nullptr;
+  return !SkinsWindowBuilt() && TemplateHasPath(SkinsWindowTemplate, transform(), path);
 }
 
 void GuiController::InitializeSkinsWindow() {

@@ -79,7 +79,7 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
   EXPECT_EQ(State(kChests), "ShowWindow") << "level 2 is a chest level";
   EXPECT_EQ(gui().WinWindow->CurrentStateName(), "IdleWindow");
-  EXPECT_EQ(State(kPrize), "Hidden") << "the prize machine waits for the chests";
+  EXPECT_EQ(State(kPrize), "<none>") << "the prize machine waits for the chests: not built before it opens";
 
   ASSERT_TRUE(game.TapButton(std::string(kChests) + "/Panel/Open"));
   game.t->Seconds(2.5);

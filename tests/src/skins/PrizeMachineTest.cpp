@@ -37,7 +37,7 @@ class PrizeMachineTest : public ::testing::Test {
     ads = Ads::InstallSimulatedAds(s.rt());
     s.Spawn("templates/ui/RewardsWindows");
     machine = PrizeMachineController::Instance();
-    window = engine::FindObjectOfType<PrizeMachineWindowController>(true);
+    window = machine ? machine->Window() : nullptr;  // built before its first showing, to look inside
     ASSERT_TRUE(machine && window);
     machine->Initialize(s.Hub().ActivePrizeMachinePreset());
     s.Frames(1);
