@@ -11,6 +11,9 @@
 #include "feedback/AudioClipsEnum.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
+#include "gui/LazyWindow.h"
+#include "skins/mechanics/AdsChestsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -93,8 +96,12 @@ void ReportGuiState(nlohmann::json& state) {
 
 bool InUnbuiltWindow(const std::string& path) {
   if (!engine::Runtime::CurrentOrNull() || !GameManager::InstanceExist()) return false;
-  GuiController* gui = GameManager::Instance()->Gui.Get();
-  return gui && gui->InUnbuiltWindow(path);
+  if (GuiController* gui = GameManager::Instance()->Gui.Get(); gui && gui->InUnbuiltWindow(path)) return true;
+  if (auto* prize = Mechanics::PrizeMachineController::Instance();
+      prize && !prize->WindowBuilt() && TemplateHasPath(prize->WindowTemplate, prize->transform(), path))
+    return true;
+  auto* chests = Mechanics::AdsChestsController::Instance();
+  return chests && !chests->WindowBuilt() && TemplateHasPath(chests->WindowTemplate, chests->transform(), path);
 }
 
 engine::Button* PlainLevelEndButton() {

@@ -4,9 +4,10 @@
 // the other animators under its canvas by object path), the sound ids the audio
 // manager started and the haptic pulses played since the previous "state".
 //
-// A window built at its first showing (the skins window) is not under the canvas
-// before then: its animators are not listed, its GuiController field reports the
-// state it rests in, and a press inside it is refused as for a hidden one.
+// A window built at its first showing (the skins window, the prize machine, the ads
+// chests) is not under the canvas before then: its animators are not listed, the
+// skins window's GuiController fields report the state they rested in, and a press
+// inside it is refused as for a hidden one.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -148,8 +148,12 @@ TEST(SkinsWindowDriveTest, CellsArePressableByPathAndALockedOneRefusesThePress) 
   const json hidden = game.Send(R"({"cmd": "state"})");
   EXPECT_EQ(hidden["animators"]["GuiController.SkinsAnimator"], "IdleWindow") << hidden.dump();
   EXPECT_EQ(hidden["animators"]["GuiController.NoAdsFreeGold"], "") << "under the hidden panel it never started";
-  EXPECT_EQ(game.Send(json{{"cmd", "press"}, {"path", cells + "Page0/Cell_12"}}.dump())["error"],
-            "press: " + cells + "Page0/Cell_12 is not shown");
+  // So are the reward windows a level's end opens.
+  const std::vector<std::string> unbuilt = {cells + "Page0/Cell_12",
+                                            "GuiCanvas/RewardsWindows/PrizeMachineWindow/Panel/Main/Boxes/Box5",
+                                            "GuiCanvas/RewardsWindows/AdsChestsWindow/Panel/Open"};
+  for (const std::string& path : unbuilt)
+    EXPECT_EQ(game.Send(json{{"cmd", "press"}, {"path", path}}.dump())["error"], "press: " + path + " is not shown");
   EXPECT_EQ(game.Send(json{{"cmd", "press"}, {"path", cells + "Page0/Cell_19"}}.dump())["error"],
             "press: no object at " + cells + "Page0/Cell_19");
   ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SkinsButton"})")["ok"], true);
