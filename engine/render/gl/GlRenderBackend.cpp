@@ -257,52 +257,6 @@ struct GlRenderBackend::Impl {
     return true;
   }
 
-  // The longest band of whole pixel rows (or columns) of an upright textured quad that
-  // samples only opaque white: all of a nine-slice edge strip but its anti-aliased outer
-  // line. Drawn plain, the band skips the fetch and, at full alpha, the blend; the lines
-  // either side stay textured. Only quads at most kBandLines across that way are looked
-  // into: a line is a test of the texels under it.
-  struct WhiteBand {
-    bool rows = false;
-    int first = 0, last = -1;  // pixel lines, inclusive
-    int Lines() const { return last - first + 1; }
-  };
-  static constexpr float kBandLines = 64;
-  static constexpr float kBandPixels = 512;
-
-  static WhiteBand FindWhiteBand(const Texture& t, const UiQuad& q) {
-    WhiteBand best;
-    if (t.white.empty()) return best;
-    const PixelRect& r = q.rect;
-    for (const bool rows : {true, false}) {
-      const float lo = rows ? r.y : r.x, hi = rows ? r.Bottom() : r.Right();
-      if (!(hi - lo <= kBandLines)) continue;
-      // The lines whose pixel centres lie inside.
-      const int first = static_cast<int>(std::ceil(lo - 0.5f)), last = static_cast<int>(std::ceil(hi - 0.5f)) - 1;
-      int start = first;
-      for (int line = first; line <= last; ++line) {
-        glm::vec4 uv = q.uv;
-        const float a = UvAt(q, rows, std::max(static_cast<float>(line), lo));
-        const float b = UvAt(q, rows, std::min(static_cast<float>(line + 1), hi));
-        (rows ? uv.y : uv.x) = a;
-        (rows ? uv.w : uv.z) = b;
-        if (!SamplesOnlyWhite(t, uv)) {
-          start = line + 1;
-        } else if (line - start + 1 > best.Lines()) {
-          best = {rows, start, line};
-        }
-      }
-    }
-    return best;
-  }
-
-  // The texture coordinate along rows (v) or columns (u) at pixel position `at`.
-  static float UvAt(const UiQuad& q, bool rows, float at) {
-    const float lo = rows ? q.rect.y : q.rect.x, size = rows ? q.rect.height : q.rect.width;
-    const float a = rows ? q.uv.y : q.uv.x, b = rows ? q.uv.w : q.uv.z;
-    return a + (at - lo) / size * (b - a);
-  }
-
   // An opaque plain quad upright and unclipped hides whatever earlier quads drew under
   // it, whatever the blend; only large ones are worth cutting the others around.
   static constexpr float kOccluderPixels = GlSpriteBatch::kLargePlainPixels;
@@ -335,41 +289,6 @@ struct GlRenderBackend::Impl {
         if (o.z < b.z) uiPieces.push_back({o.z, top, b.z, bottom});
       }
     }
-  }
-
-  // Appends an upright textured quad as its white band, drawn plain, and the sampled
-  // lines either side; false when it has no band worth the cut.
-  bool AppendInWhiteBands(const UiQuad& q, GLuint name) {
-    const Texture* t = textures.Get(q.texture.id);
-    if (!t) return false;
-    const WhiteBand band = FindWhiteBand(*t, q);
-    const PixelRect& r = q.rect;
-    if (band.Lines() <= 0 || static_cast<float>(band.Lines()) * (band.rows ? r.width : r.height) < kBandPixels)
-      return false;
-    // Cut at whole pixels, so each pixel centre lands in one piece as it did in the quad.
-    const float lo = band.rows ? r.y : r.x, hi = band.rows ? r.Bottom() : r.Right();
-    const int first = static_cast<int>(std::ceil(lo - 0.5f)), last = static_cast<int>(std::ceil(hi - 0.5f)) - 1;
-    const float cuts[4] = {lo, band.first == first ? lo : static_cast<float>(band.first),
-                           band.last == last ? hi : static_cast<float>(band.last + 1), hi};
-    for (int piece = 0; piece < 3; ++piece) {
-      const float p0 = cuts[piece], p1 = cuts[piece + 1];
-      if (!(p1 > p0)) continue;
-      PixelRect pr = r;
-      glm::vec4 uv = q.uv;
-      (band.rows ? uv.y : uv.x) = UvAt(q, band.rows, p0);
-      (band.rows ? uv.w : uv.z) = UvAt(q, band.rows, p1);
-      (band.rows ? pr.y : pr.x) = p0;
-      (band.rows ? pr.height : pr.width) = p1 - p0;
-      const glm::vec3 corners[4] = {
-          {pr.x, pr.y, 0}, {pr.x, pr.Bottom(), 0}, {pr.Right(), pr.Bottom(), 0}, {pr.Right(), pr.y, 0}};
-      const float area = pr.width * pr.height;
-      // The band is filed large, so that it keeps to the plain draws.
-      if (piece == 1)
-        spriteBatch.Append(corners, uv, q.color, 0, q.clip, std::max(area, GlSpriteBatch::kLargePlainPixels));
-      else
-        spriteBatch.Append(corners, uv, q.color, name, q.clip, area);
-    }
-    return true;
   }
 
   // The sprite program's variants a batch's runs need, their uniforms set; the plain
@@ -798,9 +717,6 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
       m.stats.uiPixelsHidden += pixels - shown;
       continue;
     }
-    if (name != 0 && q.rotation == 0 && r.width > 0 && r.height > 0 && pixels >= Impl::kBandPixels &&
-        m.AppendInWhiteBands(q, name))
-      continue;
     glm::vec3 corners[4] = {{r.x, r.y, 0}, {r.x, r.Bottom(), 0}, {r.Right(), r.Bottom(), 0}, {r.Right(), r.y, 0}};
     if (q.rotation != 0) {
       // Clockwise on screen: y grows downwards, so the usual rotation turns that way.

@@ -261,55 +261,6 @@ TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
   }
 }
 
-// Edge strips of a white sprite: the lines that sample only white draw plain, the rest
-// sampled, and the picture is that of the whole strip sampled.
-TEST_F(GlRenderBackendTest, WhiteBandsOfTexturedQuadsDrawPlainAndAlike) {
-  // 8 x 8: white inside, a two-texel rim of colours that vary along both axes.
-  std::vector<uint8_t> panel(8 * 8 * 4);
-  for (int ty = 0; ty < 8; ++ty)
-    for (int tx = 0; tx < 8; ++tx) {
-      const bool white = tx >= 2 && tx < 6 && ty >= 2 && ty < 6;
-      uint8_t* t = &panel[static_cast<size_t>(ty * 8 + tx) * 4];
-      t[0] = white ? 255 : static_cast<uint8_t>(tx * 30);
-      t[1] = white ? 255 : static_cast<uint8_t>(250 - ty * 25);
-      t[2] = white ? 255 : static_cast<uint8_t>(40 + tx * ty * 3);
-      t[3] = white ? 255 : static_cast<uint8_t>(60 + (tx + ty) * 12);
-    }
-  TextureHandle texture = backend_->CreateTexture(8, 8, panel);
-  TextureHandle sampled = backend_->CreateTexture(8, 8, panel);
-  backend_->UpdateTexture(sampled, 0, 0, 8, 8, panel);  // never looked into: the reference
-  struct Case {
-    const char* name;
-    Color tint;
-    float rotation;
-    PixelRect top, bottom;
-    int drawCalls;  // 2: each strip cut into a sampled part and a plain band; 1: whole
-  };
-  const Case cases[] = {
-      {"opaque strips", {0.9f, 0.8f, 0.6f, 1}, 0, {0, 0, 64, 24}, {0, 24, 64, 24}, 2},
-      {"translucent strips", {0.3f, 0.5f, 0.9f, 0.6f}, 0, {0, 0, 64, 24}, {0, 24, 64, 24}, 2},
-      {"edges off the pixel grid", {0.9f, 0.8f, 0.6f, 1}, 0, {0.5f, 0.25f, 63, 23.5f}, {0.5f, 23.75f, 63, 24}, 2},
-      {"bands too thin to cut", {0.9f, 0.8f, 0.6f, 1}, 0, {0, 0, 64, 12}, {0, 36, 64, 12}, 1},
-      {"rotated", {0.9f, 0.8f, 0.6f, 1}, 0.3f, {0, 0, 64, 24}, {0, 24, 64, 24}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto strips = [&](TextureHandle t) {
-      UiQuad top = Quad(c.top, t, c.tint), bottom = Quad(c.bottom, t, c.tint);
-      top.uv = {0.375f, 0, 0.625f, 0.5f};
-      bottom.uv = {0.375f, 1, 0.625f, 0.5f};  // flipped: its rim at its top
-      top.rotation = bottom.rotation = c.rotation;
-      return std::vector<UiQuad>{top, bottom};
-    };
-    int drawCalls = 0;
-    Image cut = DrawnTogether(*backend_, strips(texture), drawCalls);
-    EXPECT_EQ(drawCalls, c.drawCalls);
-    int referenceCalls = 0;
-    Image reference = DrawnTogether(*backend_, strips(sampled), referenceCalls);
-    EXPECT_TRUE(cut.pixels == reference.pixels) << "cut into bands, the strips look otherwise than sampled";
-  }
-}
-
 // Glyph pages are kept one byte a texel; drawn, they must look as the white RGBA form,
 // after a block is written too, and a block of the wrong size is refused.
 TEST_F(GlRenderBackendTest, CoverageTexturesDrawAsWhiteAtTheirAlpha) {
