@@ -38,12 +38,12 @@ void AssetDatabase::BuildIndex() {
   for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
     if (!it->is_regular_file()) continue;
-    fs::path file = it->path();
+    const fs::path& file = it->path();
     std::string rel = Relative(file);
     std::string noExt = rel.substr(0, rel.size() - file.extension().string().size());
-    byPath_[rel] = file;
-    byPath_[noExt] = file;
-    byName_[file.stem().string()].push_back(file);
+    byName_[file.stem().string()].push_back(rel);
+    byPath_[noExt] = rel;
+    byPath_[rel] = rel;
   }
 }
 
@@ -86,11 +86,12 @@ std::string AssetDatabase::Relative(const fs::path& file) const {
 }
 
 fs::path AssetDatabase::Resolve(const std::string& resourcePath) const {
-  if (auto it = byPath_.find(resourcePath); it != byPath_.end()) return it->second;
+  if (auto it = byPath_.find(resourcePath); it != byPath_.end()) return root_ / it->second;
   // A bare name finds the file anywhere, as resource loads by name do; two files
   // of one name are ambiguous and resolve to neither.
   if (resourcePath.find('/') == std::string::npos)
-    if (auto it = byName_.find(resourcePath); it != byName_.end() && it->second.size() == 1) return it->second.front();
+    if (auto it = byName_.find(resourcePath); it != byName_.end() && it->second.size() == 1)
+      return root_ / it->second.front();
   return {};
 }
 
@@ -350,7 +351,7 @@ std::vector<AssetError> AssetDatabase::ValidateAll() {
   for (auto& [key, files] : byName_)
     if (files.size() > 1) {
       std::string list;
-      for (auto& f : files) list += (list.empty() ? "" : ", ") + Relative(f);
+      for (auto& f : files) list += (list.empty() ? "" : ", ") + f;
       Report({key, "", "the name is used by several files (" + list + "); load them by full path"});
     }
   for (const std::string& rel : ResourcePaths()) {

@@ -92,8 +92,10 @@ class AssetDatabase {
 
   Runtime& runtime_;
   std::filesystem::path root_;
-  std::unordered_map<std::string, std::filesystem::path> byPath_;  // "templates/house" → file
-  std::unordered_map<std::string, std::vector<std::filesystem::path>> byName_;  // "house" → files
+  // Files by their path under the root, as text: a filesystem::path keeps every
+  // component apart as well, several times the memory for hundreds of files.
+  std::unordered_map<std::string, std::string> byPath_;  // "templates/house" → "templates/house.json"
+  std::unordered_map<std::string, std::vector<std::string>> byName_;  // "house" → files under the root
   std::unordered_map<std::string, GameObject*> templates_;  // by file
   std::unordered_map<std::string, Object*> assets_;         // by file
   std::unordered_map<std::string, std::unique_ptr<TextAsset>> texts_;

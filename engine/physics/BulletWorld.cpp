@@ -197,8 +197,8 @@ void BulletWorld::EndStep(BodySlot& b) {
 
 btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 256;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
   return info;
 }
 

@@ -419,8 +419,9 @@ class BulletWorld {
   void EndStep(BodySlot& b);
   void UpdateTriggers();
   // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB,
-  // cleared at start: 3 ms of it). A level touches a few dozen pairs; past the pools
-  // Bullet takes more from the heap, so these sizes only bound the up-front block.
+  // cleared at start: 3 ms of it). A level touches a few dozen pairs (34 manifolds at
+  // most over 40 autoplayed levels); past the pools Bullet takes more from the heap, so
+  // these sizes only bound the up-front block, which is resident for the whole run.
   static btDefaultCollisionConstructionInfo PoolSizes();
   btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};

@@ -99,6 +99,7 @@ constexpr int kBakeSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96};
 constexpr uint32_t kReplacement = '?';
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 constexpr int kPadding = 1;
+constexpr size_t kCopyRows = 64;  // a page's copy in memory grows by this many rows
 
 int BakeIndex(float pixelSize) {
   for (int i = 0; i < static_cast<int>(std::size(kBakeSizes)); ++i)
@@ -177,6 +178,8 @@ struct Font::Impl {
     std::vector<uint64_t> keys;  // glyphs living here
     // The page's coverage in memory: new glyphs are drawn here and sent to the texture
     // as one block per layout (the union of what changed), not one upload per glyph.
+    // Only the rows the shelves reach so far, grown as they are added: most texts fill
+    // a fraction of a page.
     std::vector<uint8_t> alpha;
     int dirtyX0 = ATLAS_PAGE_SIZE, dirtyY0 = ATLAS_PAGE_SIZE, dirtyX1 = 0, dirtyY1 = 0;
     bool Dirty() const { return dirtyX0 < dirtyX1 && dirtyY0 < dirtyY1; }
@@ -344,12 +347,26 @@ struct Font::Impl {
 
   Page* NewPage() {
     if (pages.size() >= static_cast<size_t>(MAX_PAGES)) return nullptr;
-    std::vector<uint8_t> alpha(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE, 0);
-    TextureHandle texture =
-        backend->CreateTexture(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, alpha, {true, false, TextureFormat::Coverage8});
+    TextureHandle texture = backend->CreateTexture(
+        ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, std::vector<uint8_t>(size_t{ATLAS_PAGE_SIZE} * ATLAS_PAGE_SIZE, 0),
+        {true, false, TextureFormat::Coverage8});
     if (!backend->IsValid(texture)) return nullptr;
-    pages.push_back({texture, {}, 0, 0, {}, std::move(alpha)});
+    pages.push_back({texture, {}, 0, 0, {}, {}});
     return &pages.back();
+  }
+
+  // Makes the page's copy reach `rows` rows, in steps of kCopyRows (each step copies the
+  // rows so far once; a doubling vector would end up holding the whole page).
+  static void CopyReaches(Page& p, int rows) {
+    const size_t have = p.alpha.size() / ATLAS_PAGE_SIZE;
+    if (static_cast<size_t>(rows) <= have) return;
+    const size_t want = std::min<size_t>((static_cast<size_t>(rows) + kCopyRows - 1) / kCopyRows * kCopyRows,
+                                         ATLAS_PAGE_SIZE);
+    std::vector<uint8_t> grown;
+    grown.reserve(want * ATLAS_PAGE_SIZE);
+    grown.assign(p.alpha.begin(), p.alpha.end());
+    grown.resize(want * ATLAS_PAGE_SIZE, 0);
+    p.alpha = std::move(grown);
   }
 
   // Empties the least recently used page that the layout in progress has not used.
@@ -363,8 +380,8 @@ struct Font::Impl {
     victim->shelves.clear();
     victim->nextY = 0;
     // The texture keeps the old glyphs until new ones are written over them; every block
-    // sent from here on comes from the cleared copy, padding included.
-    std::fill(victim->alpha.begin(), victim->alpha.end(), uint8_t{0});
+    // sent from here on comes from the copy grown again from zeros, padding included.
+    std::vector<uint8_t>().swap(victim->alpha);
     ++evictions;
     ++generation;
     return victim;
@@ -443,6 +460,7 @@ struct Font::Impl {
       return false;
     }
     Page& p = pages[static_cast<size_t>(page)];
+    CopyReaches(p, y + bh);
     // The block (glyph and its zero padding) was emptied with its page or never used.
     stbtt_MakeGlyphBitmap(&info.font, p.alpha.data() + (y + kPadding) * ATLAS_PAGE_SIZE + x + kPadding, w, h,
                           ATLAS_PAGE_SIZE, scale, scale, glyph);
@@ -541,6 +559,7 @@ Font::AtlasStats Font::Stats() const {
   s.rasterised = impl_->rasterised;
   s.evictions = impl_->evictions;
   s.uploads = impl_->uploads;
+  for (const Impl::Page& p : impl_->pages) s.copyBytes += p.alpha.capacity();
   s.textureBytes = s.pages * ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE;
   return s;
 }

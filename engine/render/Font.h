@@ -156,6 +156,7 @@ class Font {
     uint64_t evictions = 0;    // pages emptied for reuse so far
     size_t textureBytes = 0;   // bytes of the pages in the backend (one a texel)
     uint64_t uploads = 0;      // blocks sent to the pages' textures so far (one per changed page per layout)
+    size_t copyBytes = 0;      // bytes of the pages' copies in memory (the rows their glyphs reach)
   };
   AtlasStats Stats() const;
   /// The number of pages made so far.

@@ -98,7 +98,7 @@ TEST_F(PhysicsWorldTest, FallsUnderGravityThenRestsOnTheFloorAndSleeps) {
 }
 
 TEST_F(PhysicsWorldTest, MoreContactsThanTheUpFrontPoolsStillHold) {
-  // The world keeps small contact pools (256 of each); 400 balls dropped side by side
+  // The world keeps small contact pools (64 manifolds, 128 algorithms); 400 balls dropped side by side
   // onto the floor need more, which Bullet takes from the heap.
   Floor();
   std::vector<Thing> balls;

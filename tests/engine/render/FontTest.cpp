@@ -13,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontCheck.h"
 #include "engine/render/NullRenderBackend.h"
+#include "support/RecordingRenderBackend.h"
 
 namespace engine {
 namespace {
@@ -657,6 +658,48 @@ TEST(FontUploadTest, ATextsNewGlyphsGoUpInOneBlockAndAWarmedTextDrawsFromTheAtla
 
   auto layoutOnly = Font::Load(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf");
   EXPECT_EQ(layoutOnly->Warm("ABC", 30), 0u) << "nothing to rasterise into without a renderer";
+  font.reset();
+  Log::SetCurrent(nullptr);
+}
+
+// A page's copy in memory holds only the rows its glyphs reach, and growing it keeps what
+// was drawn: a later block that spans earlier glyphs sends them up unchanged.
+TEST(FontUploadTest, APagesCopyGrowsWithItsGlyphsAndKeepsWhatWasDrawn) {
+  Log log;
+  Log::SetCurrent(&log);
+  palvo_test::RecordingRenderBackend backend;
+  auto font = Font::Load(PALVO_ASSETS_DIR "/fonts/DejaVuSans.ttf", &backend);
+  ASSERT_TRUE(font);
+  const size_t side = Font::ATLAS_PAGE_SIZE, page = side * side;
+  const auto first = font->Layout("AB", 30, {0, 0, 400, 100}, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_GT(font->Stats().copyBytes, 0u);
+  EXPECT_LT(font->Stats().copyBytes, page / 4);
+  const std::vector<uint8_t> before = backend.texels.at(first[0].texture.id).data;
+
+  // Sixty more glyphs of that size: the rest of the first shelf and rows well past the
+  // first step of the copy, sent as one block from the top of the page.
+  const auto more = font->Layout("abcdefghijklmnopqrstuvwxyz0123456789CDEFGHIJKLMNOPQRSTUVWXYZ", 30,
+                                 {0, 0, 4000, 100}, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(more.size(), 60u);
+  EXPECT_EQ(font->Stats().pages, 1u);
+  EXPECT_LT(font->Stats().copyBytes, page / 2);
+  const std::vector<uint8_t>& after = backend.texels.at(first[0].texture.id).data;
+  float lowest = 0;
+  for (const UiQuad& q : more) lowest = std::max(lowest, q.uv.w * static_cast<float>(side));
+  EXPECT_GT(lowest, 64.0f) << "the glyphs reach past the copy's first rows";
+  for (const UiQuad& q : first) {
+    auto texel = [&](float uv) { return static_cast<size_t>(uv * static_cast<float>(side)); };
+    const size_t x0 = texel(q.uv.x), y0 = texel(q.uv.y), x1 = texel(q.uv.z), y1 = texel(q.uv.w);
+    size_t inked = 0, changed = 0;
+    for (size_t y = y0; y < y1; ++y)
+      for (size_t x = x0; x < x1; ++x) {
+        inked += before[y * side + x] != 0;
+        changed += after[y * side + x] != before[y * side + x];
+      }
+    EXPECT_GT(inked, 0u);
+    EXPECT_EQ(changed, 0u) << "a glyph drawn by the first text";
+  }
   font.reset();
   Log::SetCurrent(nullptr);
 }
