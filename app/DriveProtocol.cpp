@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "gui/GuiAutomation.h"
 
 namespace palvo {
 
@@ -277,6 +278,8 @@ json DriveProtocol::Click(const json& c) {
   if (!c.contains("path") || !c["path"].is_string()) return Fail("press needs a \"path\"");
   std::string path = c["path"].get<std::string>();
   GameObject* go = ObjectAt(path);
+  // A window built at its first showing is as hidden as it was before it is built.
+  if (!go && Vantor::Casual::SDK::InUnbuiltWindow(path)) return Fail("press: " + path + " is not shown");
   if (!go) return Fail("press: no object at " + path);
   if (!go->activeInHierarchy()) return Fail("press: " + path + " is not shown");
   auto* button = go->GetComponent<engine::Button>();

@@ -54,7 +54,7 @@ void BM_OpenSkinsWindow(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) rt->Tick(kSkinsDt);
   auto* gm = Vantor::Casual::SDK::GameManager::Instance();
   Vantor::Casual::SDK::GuiController* gui = gm ? gm->Gui.Get() : nullptr;
-  if (!gui || !gui->CustomizeUiController) {
+  if (!gui || !gui->SkinsWindow()) {
     state.SkipWithError("the main scene or its skins window did not come up");
     return;
   }

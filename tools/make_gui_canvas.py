@@ -328,9 +328,6 @@ def build():
     coin_fly = obj("CoinFly", [stretch(), {"type": "CoinFlyEffect", "fields": {
         "coinSprite": "@sprites/coin", "target": "#coinIcon"}}], id="coinFly")
 
-    # Under the coin counter, which stays on while the window is open.
-    skins_window = {"instance": "templates/ui/SkinsWindow", "id": "skinsWindow", "name": "SkinsWindow"}
-
     gui_fields = {
         "_ScoreController": "#scoreView",
         "CoinsCount": "#coinsCount",
@@ -353,9 +350,9 @@ def build():
         "MainScreenAnimator": "#mainAnim", "ScoreAnimator": "#scoreAnim", "SettingsAnimator": "#settingsAnim",
         "ErrorAnimator": "#errorAnim", "RateAppAnimator": "#rateAnim", "Loader": "#loader",
         "GameStartHelper": "#startArea", "NoAdsButton": "#noAdsButton", "SkinsButton": "#skinsButton",
-        # The skins window (tools/make_skins_ui.py writes it).
-        "SkinsAnimator": "#skinsWindow", "CustomizeUiController": "#skinsWindow",
-        "NoAdsFreeGold": "#skinsWindow/Panel/NoAdsFreeGold",
+        # The skins window (tools/make_skins_ui.py writes it), built when first shown, under
+        # the reward windows and the coin counter (which stays on while it is open).
+        "SkinsWindowTemplate": "@templates/ui/SkinsWindow", "SkinsWindowNextSibling": "#rewards",
         "RestorePurchaseButton": "#restoreButton", "CoinsEffectController": "#coinFly", "BannersBG": "#bannersBg",
         "WithdrawConsentButton": "#consentButton",
         "NoAdsRevive": "#hintRevive", "NoAdsGetX3MultiplyView": "#hintX3Multiply",
@@ -366,7 +363,7 @@ def build():
     }
     root = obj("GuiCanvas", [{"type": "Canvas", "fields": {"sortingOrder": 20}},
                              {"type": "GuiController", "id": "gui", "fields": gui_fields}],
-               [main, score, skins_window,
+               [main, score,
                 # Under the coin counter too (prize coins fly to it), over the main screen; the
                 # win window is hidden whenever one of them opens.
                 {"instance": "templates/ui/RewardsWindows", "id": "rewards", "name": "RewardsWindows"},

@@ -4,7 +4,10 @@ interface: the daily rewards window, the prize machine and the ads chests, with 
 reward controllers on its root:  python3 tools/make_rewards_ui.py [output-file]
 
 The GUI canvas (tools/make_gui_canvas.py) places one instance of it over the main screen
-and under the coin counter (which shows the prizes rising), and points GuiController's daily-window fields into it. Positions are 1080x1920
+and under the coin counter (which shows the prizes rising), and points GuiController's daily-window fields into it.
+The prize machine and the ads chests are written to files of their own
+(assets/templates/ui/PrizeMachineWindow.json, AdsChestsWindow.json): their controllers on the root
+build them under it the first time a level's end opens them. Positions are 1080x1920
 reference units, y down from the top; edit this script and run it again, not the JSON.
 """
 import os
@@ -252,6 +255,10 @@ def ads_chests_window():
 
 
 def build():
+    """The root (the two reward controllers and the daily window, which a returning player
+    meets at start) and the two windows a level's end opens, built then from their own
+    files: {"root": ..., "AdsChestsWindow": ..., "PrizeMachineWindow": ...}."""
+    global K
     # Skins by catalogue index: the surprise-chest skins, which nothing else hands out.
     chest_rewards = [
         {"RewardType": "Coins", "CoinsCount": 50, "Weight": 6},
@@ -261,20 +268,39 @@ def build():
         {"RewardType": "Coins", "CoinsCount": 200, "Weight": 1},
         {"RewardType": "Skin", "CoinsCount": 52, "Weight": 1},
     ]
-    windows = [daily_window(), ads_chests_window(), prize_machine_window()]
-    return obj("RewardsWindows", [stretch(), {"type": "PrizeMachineController"},
-                                  {"type": "AdsChestsController", "fields": {
-                                      "Rewards": chest_rewards, "_adsChestsWindowController": "#chestsWindow"}},
-                                  K.controller()],
-               windows)
+    out = {}
+    # Each built window carries the localization of its own texts.
+    for name, make in (("AdsChestsWindow", ads_chests_window), ("PrizeMachineWindow", prize_machine_window)):
+        K = uigen.Keys()
+        w = make()
+        w["components"].append(K.controller())
+        out[name] = w
+    K = uigen.Keys()
+    daily = daily_window()
+    # Their places among the root's children, as when the root held all three.
+    out["root"] = obj("RewardsWindows", [stretch(), {"type": "PrizeMachineController", "fields": {
+                                             "WindowTemplate": "@templates/ui/PrizeMachineWindow",
+                                             "WindowSiblingIndex": 2}},
+                                         {"type": "AdsChestsController", "fields": {
+                                             "Rewards": chest_rewards, "WindowTemplate": "@templates/ui/AdsChestsWindow",
+                                             "WindowSiblingIndex": 1}},
+                                         K.controller()],
+                      [daily])
+    return out
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates", "ui", "RewardsWindows.json")
-    write_template(out, build(), ["The reward windows of the main scene's interface (daily rewards, prize machine, "
-                                  "ads chests), written by tools/make_rewards_ui.py: edit the script, not this file."],
+    built = build()
+    write_template(out, built["root"], ["The reward windows of the main scene's interface (daily rewards, and the "
+                                        "controllers of the prize machine and the ads chests), written by "
+                                        "tools/make_rewards_ui.py: edit the script, not this file."],
                    ascii_only=True)
+    for name in ("AdsChestsWindow", "PrizeMachineWindow"):
+        write_template(os.path.join(os.path.dirname(out), name + ".json"), built[name],
+                       ["The %s of the reward windows, built when a level's end first opens it; written by "
+                        "tools/make_rewards_ui.py: edit the script, not this file." % name], ascii_only=True)
 
 
 if __name__ == "__main__":

@@ -171,6 +171,7 @@ def window(skins):
         "SurpriseChestGroup": "#surpriseChestGroup", "AccumulationGroup": "#accumulationGroup",
         "PreviewObj": "#previewObj", "ExitButton": "#exitButton", "PreviewImage": "#previewImage",
         "PreviewTexture": "@config/skin_preview_texture", "FreeCoinsButton": "#freeCoins",
+        "NoVideoHint": "#noAdsFreeGold",
     }
     return obj("SkinsWindow", [stretch(), {"type": "Animator", "fields": {"controller": "@anim/gui_window_controller"}},
                                {"type": "CustomizeWindowController", "id": "skinsWindow", "fields": fields},
@@ -203,7 +204,7 @@ def main():
     skins = catalogue()
     write_template(os.path.join(ROOT, "assets/templates/ui/SkinsWindow.json"), window(skins), [
         "The skins window, written by tools/make_skins_ui.py from the catalogue: edit the script, not this file.",
-        "The main canvas instances it and hands it to its GuiController."], compact=True)
+        "The main canvas's GuiController builds it the first time it is shown."], compact=True)
     with open(os.path.join(ROOT, "assets/anim/skin_selector_controller.json"), "w") as f:
         f.write("// A skin cell's selector (written by tools/make_skins_ui.py): one flash a step of the random\n"
                 "// selection, and the final triple flash, whose event unlocks the cell's skin.\n")

@@ -1,6 +1,7 @@
 #include "gui/GuiAutomation.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -10,6 +11,9 @@
 #include "feedback/AudioClipsEnum.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
+#include "gui/LazyWindow.h"
+#include "skins/mechanics/AdsChestsController.h"
+#include "skins/mechanics/PrizeMachineController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -49,7 +53,11 @@ void ReportGuiState(nlohmann::json& state) {
   if (GuiController* gui = gm.Gui.Get()) {
     std::unordered_set<const engine::Animator*> fields;
     ForEachAnimatorField(*gui, [&](const std::string& name, engine::Animator* a) {
-      if (!a) return;
+      // A window not built yet reports the state it rests in until it is shown.
+      if (!a) {
+        if (std::optional<std::string> entry = gui->UnbuiltWindowState(name)) animators["GuiController." + name] = *entry;
+        return;
+      }
       fields.insert(a);
       animators["GuiController." + name] = a->CurrentStateName();
     });
@@ -84,6 +92,16 @@ void ReportGuiState(nlohmann::json& state) {
   r.pulsesAtTime = newestCount;
   r.lastPulseTime = newest;
   state["haptics"] = std::move(haptics);
+}
+
+bool InUnbuiltWindow(const std::string& path) {
+  if (!engine::Runtime::CurrentOrNull() || !GameManager::InstanceExist()) return false;
+  if (GuiController* gui = GameManager::Instance()->Gui.Get(); gui && gui->InUnbuiltWindow(path)) return true;
+  if (auto* prize = Mechanics::PrizeMachineController::Instance();
+      prize && !prize->WindowBuilt() && TemplateHasPath(prize->WindowTemplate, prize->transform(), path))
+    return true;
+  auto* chests = Mechanics::AdsChestsController::Instance();
+  return chests && !chests->WindowBuilt() && TemplateHasPath(chests->WindowTemplate, chests->transform(), path);
 }
 
 engine::Button* PlainLevelEndButton() {

@@ -71,6 +71,8 @@ void GuiController::Describe(engine::TypeBuilder<GuiController>& t) {
   t.Field("SoundAnimator", &G::SoundAnimator);
   t.Field("MusicAnimator", &G::MusicAnimator);
   t.Field("VibrationAnimator", &G::VibrationAnimator);
+  t.Field("SkinsWindowTemplate", &G::SkinsWindowTemplate);
+  t.Field("SkinsWindowNextSibling", &G::SkinsWindowNextSibling);
   t.Field("CustomizeUiController", &G::CustomizeUiController);
   t.Field("SkinsAnimator", &G::SkinsAnimator);
   t.Field("CurrencyAnimator", &G::CurrencyAnimator);
@@ -328,7 +330,7 @@ void GuiController::InitializeDailies(const std::vector<DailyRewardEntity>& rewa
 
 void GuiController::ShowHideSkins(bool show) {
   TapSound();
-  PrepareSkinsWindow(show);
+  PrepareSkinsWindow(show);  // builds the window on its first showing
   PanelRules::Window(SkinsAnimator.Get(), show);
   ShowHideMainScreen(!show);
   ShowHideScore(!show);

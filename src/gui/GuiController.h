@@ -17,6 +17,7 @@
 // - a watched revive gives the player another go at the same level at once, keeping
 //   the coins and keys of the attempt, without an interstitial or a recorded loss.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "ads/AdsEnums.h"
 #include "core/CommonGameConfig.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/loop/Routine.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -98,6 +100,11 @@ class GuiController : public engine::Behaviour {
   engine::Ref<engine::Animator> SoundAnimator;
   engine::Ref<engine::Animator> MusicAnimator;
   engine::Ref<engine::Animator> VibrationAnimator;
+  // The skins window is built from its template the first time it is shown (most runs
+  // never open it, and reading it was a fifth of the start). Until then these three
+  // are empty; SkinsWindow() builds it for a caller that needs it before.
+  engine::AssetRef<engine::GameObject> SkinsWindowTemplate;
+  engine::Ref<engine::GameObject> SkinsWindowNextSibling;  // drawn over the window, as before
   engine::Ref<CustomizeWindowController> CustomizeUiController;  // the skins window's logic
   engine::Ref<engine::Animator> SkinsAnimator;
   engine::Ref<engine::Animator> CurrencyAnimator;
@@ -167,6 +174,16 @@ class GuiController : public engine::Behaviour {
   void SwitchSounds();
   void SwitchMusic();
   void ShowHideSkins(bool show);
+  /// The skins window, built now if it was not yet; nullptr without a usable template.
+  CustomizeWindowController* SkinsWindow();
+  bool SkinsWindowBuilt() const;
+  /// For the drive protocol: what an animator field of a window not built yet reports,
+  /// as it did when the window was built at start and kept hidden: its controller's
+  /// entry state, or "" under a part kept off. Nothing for any other field.
+  std::optional<std::string> UnbuiltWindowState(const std::string& animatorField);
+  /// For the drive protocol: whether `path` (a hierarchy path) names an object of a
+  /// window not built yet, which is hidden until it is.
+  bool InUnbuiltWindow(const std::string& path);
   void ShowHideDailies(bool show);
   /// Hands the reward list to the daily window and refreshes it.
   void InitializeDailies(const std::vector<DailyRewardEntity>& rewards);

@@ -1,17 +1,69 @@
-// The GUI controller's calls into the skins window.
+// The GUI controller's calls into the skins window, and its building at first show.
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
+#include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/object/Runtime.h"
+#include "engine/platform/Log.h"
 #include "gui/GuiController.h"
+#include "gui/LazyWindow.h"
 #include "skins/CustomizeWindowController.h"
 #include "skins/SkinsController.h"
 
 namespace Vantor::Casual::SDK {
+
+bool GuiController::SkinsWindowBuilt() const { return static_cast<bool>(CustomizeUiController); }
+
+CustomizeWindowController* GuiController::SkinsWindow() {
+  if (CustomizeUiController) return CustomizeUiController.Get();
+  // Its Awake hands it to the skins controller, which sets the cells up from the catalogue.
+  const engine::GameObject* next = SkinsWindowNextSibling.Get();
+  const int index = next && next->transform().parent() == &transform() ? next->transform().GetSiblingIndex() : -1;
+  engine::GameObject* window = BuildWindow(SkinsWindowTemplate, transform(), index, "GuiController");
+  if (!window) return nullptr;
+  CustomizeWindowController* controller = window->GetComponent<CustomizeWindowController>();
+  if (!controller) {
+    engine::Log::Error(fmt::format("GuiController on {}: the skins window template {} has no CustomizeWindowController",
+                                   transform().HierarchyPath(), SkinsWindowTemplate.Path()));
+    engine::Destroy(window);
+    return nullptr;
+  }
+  CustomizeUiController = controller;
+  SkinsAnimator = window->GetComponent<engine::Animator>();
+  NoAdsFreeGold = controller->NoVideoHint;
+  InitializeSkinsWindow();
+  return controller;
+}
+
+std::optional<std::string> GuiController::UnbuiltWindowState(const std::string& animatorField) {
+  if (SkinsWindowBuilt()) return std::nullopt;
+  const engine::GameObject* templ = SkinsWindowTemplate.Get();
+  if (!templ) return std::nullopt;
+  const engine::Animator* animator = nullptr;
+  if (animatorField == "SkinsAnimator")
+    animator = templ->GetComponent<engine::Animator>();
+  else if (animatorField == "NoAdsFreeGold")
+    if (const auto* window = templ->GetComponent<CustomizeWindowController>()) animator = window->NoVideoHint.Get();
+  if (!animator) return std::nullopt;
+  // One under a part the window keeps off until it is shown has not started: no state yet.
+  for (const engine::Transform* t = &animator->transform(); t; t = t->parent())
+    if (!t->gameObject().activeSelf()) return std::string();
+  const engine::AnimatorControllerAsset* asset = animator->controller.Get();
+  const auto* controller = asset ? asset->Controller().get() : nullptr;
+  if (!controller || controller->States().empty()) return std::string();
+  return controller->States()[controller->DefaultState()].name;
+}
+
+bool GuiController::InUnbuiltWindow(const std::string& path) {
+  return !SkinsWindowBuilt() && TemplateHasPath(SkinsWindowTemplate, transform(), path);
+}
 
 void GuiController::InitializeSkinsWindow() {
   if (CustomizeWindowController* window = CustomizeUiController.Get()) window->InitializeSkinsPages();
 }
 
 void GuiController::PrepareSkinsWindow(bool show) {
-  CustomizeWindowController* window = CustomizeUiController.Get();
+  CustomizeWindowController* window = show ? SkinsWindow() : CustomizeUiController.Get();
   SkinsController* skins = SkinsController::Instance();
   if (window) window->UpdateUnlockButtonState(-1);
   if (skins) skins->ShowHidePreviewCamera(show);

@@ -48,6 +48,7 @@ void CustomizeWindowController::Describe(engine::TypeBuilder<CustomizeWindowCont
   t.Field("PreviewImage", &C::PreviewImage);
   t.Field("PreviewTexture", &C::PreviewTexture);
   t.Field("FreeCoinsButton", &C::FreeCoinsButton);
+  t.Field("NoVideoHint", &C::NoVideoHint);
   t.Method("Close", &C::Close);
   t.Method("GetFreeCoins", &C::GetFreeCoins);
   t.Method("InitializeSkinsPages", &C::InitializeSkinsPages);
@@ -62,6 +63,10 @@ void CustomizeWindowController::Describe(engine::TypeBuilder<CustomizeWindowCont
   t.Method("IsEliteSkinsPage", &C::IsEliteSkinsPage);
   t.Method("IsSelecting", &C::IsSelecting);
   t.Method("CurrentPage", &C::CurrentPage);
+}
+
+void CustomizeWindowController::Awake() {
+  if (SkinsController* skins = SkinsController::Instance()) skins->AttachWindow(*this);
 }
 
 void CustomizeWindowController::ShowPreviewTexture() {
@@ -237,15 +242,6 @@ engine::Routine CustomizeWindowController::StartRandomSelector(std::vector<int> 
 void CustomizeWindowController::SelectionShown(int skinIndex) {
   if (_selectingSkin && *_selectingSkin == skinIndex) _selectingSkin.reset();
   UpdateUnlockButtonState(-1);
-}
-
-SkinButton* CustomizeWindowController::GenerateRandomSkinIndexForChest() const {
-  std::vector<SkinButton*> pool;
-  for (const engine::Ref<SkinButton>& ref : SkinButtons)
-    if (SkinButton* b = ref.Get(); b && b->Uniqueness == SkinUniqueness::PrizeMachine && !b->IsSkinUnlocked())
-      pool.push_back(b);
-  if (pool.empty()) return nullptr;
-  return pool[static_cast<size_t>(engine::Random::Current().Range(0, static_cast<int>(pool.size())))];
 }
 
 void CustomizeWindowController::SelectColor(int index) {

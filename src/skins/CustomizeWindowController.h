@@ -43,6 +43,10 @@ class CustomizeWindowController : public engine::Behaviour {
 
   static void Describe(engine::TypeBuilder<CustomizeWindowController>& t);
 
+  /// Hands itself to the scene's skins controller, which sets the cells up from the
+  /// catalogue: the window is built when first shown, long after the scene started.
+  void Awake() override;
+
   /// The exit button: closes the window through the GUI.
   void Close();
   /// The free-coins button: the GUI's rewarded free coins, flying from the button.
@@ -70,8 +74,6 @@ class CustomizeWindowController : public engine::Behaviour {
   void SelectSkin(int skinIndex) { CurrentSelectedSkin = skinIndex; }
   void SelectSkin(int skinIndex, engine::Sprite* firstColor, engine::Sprite* secondColor, engine::Sprite* thirdColor,
                   bool firstColorUnlocked, bool secondColorUnlocked, bool thirdColorUnlocked);
-  /// A random cell of a locked PrizeMachine skin, or nullptr.
-  SkinButton* GenerateRandomSkinIndexForChest() const;
 
   /// Positions in SkinButtons of the page's locked Common cells, in list order.
   std::vector<int> GetLockedSkinsOnPage(int panel) const;
@@ -114,6 +116,8 @@ class CustomizeWindowController : public engine::Behaviour {
   engine::Ref<engine::RawImage> PreviewImage;
   engine::Ref<engine::RenderTexture> PreviewTexture;
   engine::Ref<engine::Transform> FreeCoinsButton;
+  /// The "no video" hint of the free-coins button, played by the GUI.
+  engine::Ref<engine::Animator> NoVideoHint;
 
  private:
   int ResolvePage(int panel) const { return panel < 0 ? CurrentPage() : panel; }

@@ -30,13 +30,10 @@ void SkinsController::Describe(engine::TypeBuilder<SkinsController>& t) {
   t.Method("GetRandomSkinForAccumulation", &SkinsController::GetRandomSkinForAccumulation);
 }
 
-void SkinsController::OnAwake() { CustomizeUiController = engine::FindObjectOfType<CustomizeWindowController>(true); }
-
-void SkinsController::Start() { FindWindow(); }
-
-void SkinsController::FindWindow() {
-  CustomizeUiController = engine::FindObjectOfType<CustomizeWindowController>(true);
-  if (CustomizeWindowController* window = CustomizeUiController.Get()) window->InitializeFromPreset(SkinsPreset.Get());
+void SkinsController::AttachWindow(CustomizeWindowController& window) {
+  CustomizeUiController = &window;
+  window.InitializeFromPreset(SkinsPreset.Get());
+  if (_previewedSkin) window.SelectSkin(*_previewedSkin);
 }
 
 const Skin* SkinsController::FindSkin(int index) const {
@@ -81,10 +78,6 @@ void SkinsController::ChangeSkin(int skinIndex, bool needShowPreview) {
                                    skinIndex));
   if (needShowPreview) PreparePreview(skinIndex);
   if (GameManager* gm = GameManager::Instance()) gm->SwitchCurrentSkin(skinIndex, player);
-  if (!CustomizeUiController) {
-    SdkLogger::Warning("CustomizeUiController is null. Reinitialize");
-    FindWindow();
-  }
   if (CustomizeWindowController* window = CustomizeUiController.Get()) window->UpdateAllButtons();
 }
 
@@ -112,6 +105,7 @@ void SkinsController::PreparePreview(int skinIndex) {
   RemovePreviewObj();
   engine::Transform* root = PreviewRootObj.Get();
   if (engine::GameObject* templ = skin->SkinPreviewTemplate.Get(); templ && root) engine::Instantiate(*templ, root);
+  _previewedSkin = skinIndex;
   if (CustomizeWindowController* window = CustomizeUiController.Get()) window->SelectSkin(skinIndex);
 }
 
@@ -154,14 +148,20 @@ int SkinsController::GetRandomSkinForAccumulation() const {
 }
 
 std::optional<int> SkinsController::RequestRandomSkinIndexForChest() const {
-  CustomizeWindowController* window = CustomizeUiController.Get();
-  SkinButton* button = window ? window->GenerateRandomSkinIndexForChest() : nullptr;
-  if (!button) {
+  // In catalogue order, which is the window's cell order, so the draw is the one the
+  // window's cells gave.
+  GameManager* gm = GameManager::Instance();
+  std::vector<int> pool;
+  if (gm)
+    for (const Skin& s : GetSkins(SkinUniqueness::PrizeMachine))
+      if (!gm->IsSkinUnlocked(s.Index)) pool.push_back(s.Index);
+  if (pool.empty()) {
     SdkLogger::Info("Skin for reward non available");
     return std::nullopt;
   }
-  SdkLogger::Info(fmt::format("Skin for reward is available. Use id {}", button->SkinIndex));
-  return button->SkinIndex;
+  const int skin = pool[static_cast<size_t>(engine::Random::Current().Range(0, static_cast<int>(pool.size())))];
+  SdkLogger::Info(fmt::format("Skin for reward is available. Use id {}", skin));
+  return skin;
 }
 
 }  // namespace Vantor::Casual::SDK

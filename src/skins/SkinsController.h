@@ -4,6 +4,7 @@
 // shows a skin's preview model on the preview stage, lists the skins of a category,
 // picks random locked skins for the accumulation reward, and describes skins for
 // analytics. Which skins are owned or worn is the game manager's saved progress.
+#include <optional>
 #include <vector>
 
 #include "core/GenericMBSingletone.h"
@@ -21,11 +22,10 @@ class SkinsController : public Vantor::AppSDK::Core::GenericMBSingletone<SkinsCo
  public:
   static void Describe(engine::TypeBuilder<SkinsController>& t);
 
-  /// Finds the scene's skins window and sets its cells up from the catalogue.
-  void Start() override;
-  /// Finds the window already, so a skin put on by another start step (the game's
-  /// saved skin) refreshes it instead of reporting it lost.
-  void OnAwake() override;
+  /// The skins window, when it is built (at its first showing): it takes the catalogue's
+  /// icons and the skin last previewed. Until then the catalogue and the saved progress
+  /// are all this controller needs.
+  void AttachWindow(CustomizeWindowController& window);
 
   /// Every skin of the category, in catalogue order (a new list).
   std::vector<Skin> GetSkins(SkinUniqueness uniqueness) const;
@@ -53,7 +53,7 @@ class SkinsController : public Vantor::AppSDK::Core::GenericMBSingletone<SkinsCo
   std::pair<bool, std::optional<Vantor::AppSDK::Services::SkinInfo>> GetSkinInfo(int skinIndex) const;
   /// A random locked skin of the Accumulation category, or -1.
   int GetRandomSkinForAccumulation() const;
-  /// A random locked PrizeMachine skin among the skins window's cells, or nothing.
+  /// A random locked PrizeMachine skin of the catalogue, or nothing.
   std::optional<int> RequestRandomSkinIndexForChest() const;
 
   // Editor-set.
@@ -61,13 +61,13 @@ class SkinsController : public Vantor::AppSDK::Core::GenericMBSingletone<SkinsCo
   engine::Ref<engine::Transform> PreviewRootObj;
   engine::Ref<engine::GameObject> PreviewCameraObj;
   engine::Ref<SkinsConfigurationPreset> SkinsPreset;
-  /// The skins window, found at start (not editor-set).
+  /// The skins window once built (not editor-set).
   engine::Ref<CustomizeWindowController> CustomizeUiController;
 
  private:
   const Skin* FindSkin(int index) const;
-  // Finds the scene's window (also an inactive one) and sets it up from the catalogue.
-  void FindWindow();
+  // The skin last previewed, for a window built later.
+  std::optional<int> _previewedSkin;
 };
 
 }  // namespace Vantor::Casual::SDK

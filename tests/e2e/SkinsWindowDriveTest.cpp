@@ -143,9 +143,21 @@ TEST(SkinsWindowDriveTest, CellsArePressableByPathAndALockedOneRefusesThePress) 
   game.Send(R"({"cmd": "advance", "seconds": 2})");
   ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/RewardsWindows/DailyWindow/Panel/Close"})")["ok"], true);
   game.Send(R"({"cmd": "advance", "seconds": 0.5})");
+  const std::string cells = "GuiCanvas/SkinsWindow/Panel/Pages/Content/";
+  // Not built before its first showing, and as hidden as it was when it was built at start.
+  const json hidden = game.Send(R"({"cmd": "state"})");
+  EXPECT_EQ(hidden["animators"]["GuiController.SkinsAnimator"], "IdleWindow") << hidden.dump();
+  EXPECT_EQ(hidden["animators"]["GuiController.NoAdsFreeGold"], "") << "under the hidden panel it never started";
+  // So are the reward windows a level's end opens.
+  const std::vector<std::string> unbuilt = {cells + "Page0/Cell_12",
+                                            "GuiCanvas/RewardsWindows/PrizeMachineWindow/Panel/Main/Boxes/Box5",
+                                            "GuiCanvas/RewardsWindows/AdsChestsWindow/Panel/Open"};
+  for (const std::string& path : unbuilt)
+    EXPECT_EQ(game.Send(json{{"cmd", "press"}, {"path", path}}.dump())["error"], "press: " + path + " is not shown");
+  EXPECT_EQ(game.Send(json{{"cmd", "press"}, {"path", cells + "Page0/Cell_19"}}.dump())["error"],
+            "press: no object at " + cells + "Page0/Cell_19");
   ASSERT_EQ(game.Send(R"({"cmd": "press", "path": "GuiCanvas/MainScreen/Panel/SkinsButton"})")["ok"], true);
   game.Send(R"({"cmd": "advance", "seconds": 1})");
-  const std::string cells = "GuiCanvas/SkinsWindow/Panel/Pages/Content/";
   json wear = game.Send(json{{"cmd", "press"}, {"path", cells + "Page0/Cell_12"}}.dump());
   EXPECT_EQ(wear["ok"], true) << wear.dump();
   game.Send(R"({"cmd": "advance", "frames": 2})");

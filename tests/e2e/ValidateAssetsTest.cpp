@@ -78,4 +78,47 @@ TEST(ValidateAssetsTest, AnImageWhosePixelsCannotBeDecodedIsAProblem) {
   EXPECT_NE(r.out.find("textures/checker.png: its pixels cannot be decoded"), std::string::npos) << r.out;
 }
 
+// The windows built when first shown (skins, prize machine, ads chests) are not read at
+// start, so a broken one would pass a start; validation still reads each through the
+// reference naming it and names the fault.
+TEST(ValidateAssetsTest, ABrokenWindowIsAProblemThoughItIsReadOnlyWhenShown) {
+  const fs::path base = fs::temp_directory_path() / ("palvo_validate_windows_" + std::to_string(::getpid()));
+  auto read = [](const char* rel) {
+    std::ifstream in(fs::path(PALVO_ASSETS_DIR) / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string original = read("templates/ui/SkinsWindow.json");
+  const std::string prize = read("templates/ui/PrizeMachineWindow.json");
+  const std::string chests = read("templates/ui/AdsChestsWindow.json");
+  const std::string selector = "\"@anim/skin_selector_controller\"";
+  ASSERT_NE(original.find(selector), std::string::npos) << "the case is stale";
+  std::string badReference = original;
+  badReference.replace(badReference.find(selector), selector.size(), "\"@anim/no_such_controller\"");
+  const struct {
+    const char* file;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"templates/ui/SkinsWindow.json", original.substr(0, original.size() / 2),
+       "templates/ui/SkinsWindow.json: not valid JSON"},
+      {"templates/ui/SkinsWindow.json", badReference,
+       "templates/ui/SkinsWindow.json: SkinsWindow/Panel/Pages/Content/Page0/Cell_10/Selector: Animator.controller: "
+       "reference \"@anim/no_such_controller\""},
+      {"templates/ui/PrizeMachineWindow.json", prize.substr(0, prize.size() / 2),
+       "templates/ui/PrizeMachineWindow.json: not valid JSON"},
+      {"templates/ui/AdsChestsWindow.json", chests.substr(0, chests.size() / 2),
+       "templates/ui/AdsChestsWindow.json: not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    fs::remove_all(base);
+    fs::copy(PALVO_ASSETS_DIR, base, fs::copy_options::recursive);
+    std::ofstream(base / c.file, std::ios::binary | std::ios::trunc) << c.text;
+    palvo_test::Outcome r = Validate(base);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+  }
+  fs::remove_all(base);
+}
+
 }  // namespace

@@ -162,7 +162,7 @@ TEST(LocalizedScreens, TheSkinsWindowShowsNoEnglishAndItsNumbersFollowTheTable) 
   engine::PlayerPrefs::SetString("cohort", "QA_Both");
   ASSERT_TRUE(game.Launch());
   auto& gui = *game.gm()->Gui.Get();
-  auto* window = gui.CustomizeUiController.Get();
+  auto* window = gui.SkinsWindow();  // built before its first showing, to look inside
   ASSERT_NE(window, nullptr);
   auto* controller = window->GetComponent<LocalizationController>();
   ASSERT_NE(controller, nullptr) << "the skins window carries its own texts";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/SimulatedAdsAdapter.h"
 #include "core/GameManager.h"
@@ -79,7 +80,7 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   EXPECT_EQ(game.gm()->CurrentLevel, 2);
   EXPECT_EQ(State(kChests), "ShowWindow") << "level 2 is a chest level";
   EXPECT_EQ(gui().WinWindow->CurrentStateName(), "IdleWindow");
-  EXPECT_EQ(State(kPrize), "Hidden") << "the prize machine waits for the chests";
+  EXPECT_EQ(State(kPrize), "<none>") << "the prize machine waits for the chests: not built before it opens";
 
   ASSERT_TRUE(game.TapButton(std::string(kChests) + "/Panel/Open"));
   game.t->Seconds(2.5);
@@ -90,6 +91,11 @@ TEST_F(Rewards, AWinOffersTheChestsThenThePrizeMachine) {
   game.t->Seconds(0.5);
   EXPECT_EQ(State(kChests), "IdleWindow");
   EXPECT_EQ(State(kPrize), "MainIdle");
+  std::vector<std::string> order;
+  for (engine::Transform* w : game.At("GuiCanvas/RewardsWindows")->transform().Children())
+    order.push_back(w->gameObject().name());
+  EXPECT_EQ(order, (std::vector<std::string>{"DailyWindow", "AdsChestsWindow", "PrizeMachineWindow"}))
+      << "each built once when first opened, in the draw order they always had";
   EXPECT_EQ(game.gm()->KeysCount, 3) << "the level's key banked, capped at a set";
 
   for (int box = 1; box <= 3; ++box) {

@@ -4,8 +4,11 @@
 // switches across a relaunch, and the faults the level-end screens must not have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ads/SimulatedAdsAdapter.h"
 #include "ads/VantorPurchasingManager.h"
@@ -15,9 +18,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "feedback/AudioManager.h"
 #include "gui/GuiController.h"
 #include "skins/CustomizeWindowController.h"
+#include "skins/SkinsController.h"
 #include "scenario/MainGame.h"
 
 namespace palvo_test {
@@ -393,11 +398,71 @@ TEST_F(Screens, TheRateAppWindowKeepsTheStartTapAwayUntilItCloses) {
   EXPECT_TRUE(game.TapStart());
 }
 
+// The skins window is built the first time it is shown, in its old place in the draw
+// order (under the reward windows), set up as it was when built at start: the
+// catalogue's icons, the worn skin selected, the GUI's hint. Until then the skins
+// controller draws prizes and puts skins on from the catalogue alone.
+TEST_F(Screens, TheSkinsWindowIsBuiltWhenFirstShownAsItWasAtStart) {
+  ASSERT_TRUE(Launch("QA_Both"));
+  auto* skins = Vantor::Casual::SDK::SkinsController::Instance();
+  ASSERT_NE(skins, nullptr);
+  engine::Transform& canvas = gui().transform();
+  auto children = [&] {
+    std::vector<std::string> names;
+    for (engine::Transform* c : canvas.Children()) names.push_back(c->gameObject().name());
+    return names;
+  };
+  const std::vector<std::string> before = children();
+  EXPECT_EQ(canvas.Find("SkinsWindow"), nullptr);
+  EXPECT_FALSE(gui().SkinsWindowBuilt());
+  EXPECT_FALSE(skins->CustomizeUiController);
+  const std::optional<int> prize = skins->RequestRandomSkinIndexForChest();
+  ASSERT_TRUE(prize.has_value());
+  EXPECT_GE(*prize, 30);
+  EXPECT_LE(*prize, 34) << "a PrizeMachine skin";
+  game.gm()->UnlockSkin(12, false);
+  skins->ChangeSkin(12, false);
+  game.t->Frames(2);
+  EXPECT_FALSE(gui().SkinsWindowBuilt()) << "putting a skin on needs no window";
+  EXPECT_FALSE(game.t->Logged(engine::LogLevel::Warning, "CustomizeUiController"));
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    gui().ShowHideSkins(true);
+    game.t->Seconds(0.5);
+    gui().ShowHideSkins(false);
+    game.t->Seconds(0.5);
+  }
+  std::vector<std::string> expected = before;
+  expected.insert(std::find(expected.begin(), expected.end(), "RewardsWindows"), "SkinsWindow");
+  EXPECT_EQ(children(), expected) << "one window, drawn where it was";
+  auto* window = gui().CustomizeUiController.Get();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(skins->CustomizeUiController.Get(), window);
+  EXPECT_EQ(gui().SkinsAnimator.Get(), window->GetComponent<engine::Animator>());
+  EXPECT_EQ(StateOf(gui().SkinsAnimator), "IdleWindow");
+  ASSERT_TRUE(gui().NoAdsFreeGold);
+  EXPECT_EQ(gui().NoAdsFreeGold.Get(), window->NoVideoHint.Get());
+  EXPECT_EQ(window->CurrentSelectedSkin, 12);
+  int checked = 0;
+  for (auto& ref : window->SkinButtons) {
+    Vantor::Casual::SDK::SkinButton& cell = *ref;
+    SCOPED_TRACE(cell.SkinIndex);
+    EXPECT_EQ(cell.UnlockedIcon->GetComponent<engine::UiImage>()->sprite, skins->GetIconForSkin(cell.SkinIndex));
+    EXPECT_EQ(cell.CustomizeController.Get(), window);
+    EXPECT_EQ(cell.SelectedBG->activeSelf(), cell.SkinIndex == 12);
+    EXPECT_EQ(cell.LockedBG->activeSelf(), !game.gm()->IsSkinUnlocked(cell.SkinIndex));
+    checked += cell.Uniqueness == Vantor::Casual::SDK::SkinUniqueness::PrizeMachine;
+  }
+  EXPECT_EQ(checked, 5) << "the catalogue's categories";
+  EXPECT_EQ(window->AdsRewardText->text, "+" + std::to_string(game.gm()->ActiveConfig().CoinsFromAds));
+}
+
 // The skins preview's render target (colour and depth, 2 MiB on the window's renderer)
 // is made when the window first opens, not at launch, and shows on every opening.
 TEST_F(Screens, TheSkinsPreviewGetsItsPictureWhenTheWindowOpens) {
   ASSERT_TRUE(Launch());
-  auto* window = gui().CustomizeUiController.Get();
+  auto* window = gui().SkinsWindow();  // built before its first showing, to look inside
   ASSERT_NE(window, nullptr);
   engine::RawImage* preview = window->PreviewImage.Get();
   ASSERT_NE(preview, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "gui/LazyWindow.h"
 #include "skins/SkinsController.h"
 #include "skins/mechanics/AdsChestsWindowController.h"
 #include "skins/mechanics/WeightedDraw.h"
@@ -19,6 +20,8 @@ void AdsChestsController::Describe(engine::TypeBuilder<AdsChestsController>& t) 
   using C = AdsChestsController;
   t.Base<Vantor::AppSDK::Core::GenericMBSingletone<AdsChestsController>>();
   t.Field("Rewards", &C::Rewards);
+  t.Field("WindowTemplate", &C::WindowTemplate);
+  t.Field("WindowSiblingIndex", &C::WindowSiblingIndex);
   t.Field("_adsChestsWindowController", &C::_adsChestsWindowController);
   t.Method("ShowWindow", &C::ShowWindow);
   t.Method("OnRewardedSuccess", &C::OnRewardedSuccess);
@@ -28,15 +31,18 @@ void AdsChestsController::Describe(engine::TypeBuilder<AdsChestsController>& t) 
 
 AdsChestsWindowController* AdsChestsController::Window() {
   if (!_adsChestsWindowController)
-    _adsChestsWindowController = engine::FindObjectOfType<AdsChestsWindowController>(true);
+    if (engine::GameObject* window = BuildWindow(WindowTemplate, transform(), WindowSiblingIndex, "AdsChestsController"))
+      _adsChestsWindowController = window->GetComponent<AdsChestsWindowController>();
   return _adsChestsWindowController.Get();
 }
+
+bool AdsChestsController::WindowBuilt() const { return static_cast<bool>(_adsChestsWindowController); }
 
 void AdsChestsController::ShowWindow() {
   AdsChestsWindowController* window = Window();
   if (!window) {
     // Without a window there is no offer; the level-end flow must go on.
-    engine::Log::Error("AdsChestsController: no AdsChestsWindowController in the scene; the chests are skipped");
+    engine::Log::Error("AdsChestsController: no AdsChestsWindowController to show; the chests are skipped");
     if (GameManager* gm = GameManager::Instance()) gm->AdsChestsWasClosed();
     return;
   }

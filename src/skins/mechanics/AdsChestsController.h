@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/GenericMBSingletone.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "skins/mechanics/AdsChestReward.h"
 
@@ -20,7 +22,7 @@ class AdsChestsController : public Vantor::AppSDK::Core::GenericMBSingletone<Ads
  public:
   static void Describe(engine::TypeBuilder<AdsChestsController>& t);
 
-  /// Opens the window (found in the scene when not set).
+  /// Opens the window (built the first time, under this object).
   void ShowWindow();
   /// The ad was watched: the prize is drawn and shown, then tap-to-continue.
   void OnRewardedSuccess();
@@ -32,12 +34,18 @@ class AdsChestsController : public Vantor::AppSDK::Core::GenericMBSingletone<Ads
   /// Draws and pays the prize; the index of the reward paid, or nothing.
   std::optional<size_t> GenerateReward();
 
+  /// The window, built from WindowTemplate the first time it is needed (it rests hidden
+  /// until a level's end offers the chest); nullptr without a usable template.
+  AdsChestsWindowController* Window();
+  bool WindowBuilt() const;
+
   // Editor-set.
   std::vector<AdsChestReward> Rewards;
-  engine::Ref<AdsChestsWindowController> _adsChestsWindowController;
+  engine::AssetRef<engine::GameObject> WindowTemplate;
+  int WindowSiblingIndex = -1;  // its place among this object's children (draw order)
+  engine::Ref<AdsChestsWindowController> _adsChestsWindowController;  // once built
 
  private:
-  AdsChestsWindowController* Window();
   bool _paidThisOpening = false;
 };
 

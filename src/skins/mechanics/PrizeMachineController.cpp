@@ -8,6 +8,7 @@
 #include "engine/object/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "gui/LazyWindow.h"
 #include "skins/SkinsController.h"
 #include "skins/mechanics/PrizeComponent.h"
 #include "skins/mechanics/PrizeMachineWindowController.h"
@@ -18,6 +19,8 @@ namespace Vantor::Casual::SDK::Mechanics {
 void PrizeMachineController::Describe(engine::TypeBuilder<PrizeMachineController>& t) {
   using P = PrizeMachineController;
   t.Base<Vantor::AppSDK::Core::GenericMBSingletone<PrizeMachineController>>();
+  t.Field("WindowTemplate", &P::WindowTemplate);
+  t.Field("WindowSiblingIndex", &P::WindowSiblingIndex);
   t.Method("ShowPrizeMachine", &P::ShowPrizeMachine);
   t.Method("OnRewardedSuccess", &P::OnRewardedSuccess);
   t.Method("OnRewardedFailure", &P::OnRewardedFailure);
@@ -39,9 +42,13 @@ void PrizeMachineController::Initialize(const PrizeMachinePreset& preset) {
 
 PrizeMachineWindowController* PrizeMachineController::Window() {
   if (!_prizeMachineWindowController)
-    _prizeMachineWindowController = engine::FindObjectOfType<PrizeMachineWindowController>(true);
+    if (engine::GameObject* window =
+            BuildWindow(WindowTemplate, transform(), WindowSiblingIndex, "PrizeMachineController"))
+      _prizeMachineWindowController = window->GetComponent<PrizeMachineWindowController>();
   return _prizeMachineWindowController.Get();
 }
+
+bool PrizeMachineController::WindowBuilt() const { return static_cast<bool>(_prizeMachineWindowController); }
 
 int PrizeMachineController::PrizeCount() {
   PrizeMachineWindowController* window = Window();

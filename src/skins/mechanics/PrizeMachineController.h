@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/GenericMBSingletone.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "skins/mechanics/PrizeMachinePreset.h"
 
@@ -58,7 +60,14 @@ class PrizeMachineController : public Vantor::AppSDK::Core::GenericMBSingletone<
   int RewardedAdsShownCount() const { return _rewardedAdsShownCount; }
   int MinimalChanceForSkin() const { return _minimalChanceForSkin; }
   int MaximalChanceForSkin() const { return _maximalChanceForSkin; }
+  /// The window, built from WindowTemplate the first time it is needed (it rests hidden
+  /// until a level's end opens it); nullptr without a usable template.
   PrizeMachineWindowController* Window();
+  bool WindowBuilt() const;
+
+  // Editor-set.
+  engine::AssetRef<engine::GameObject> WindowTemplate;
+  int WindowSiblingIndex = -1;  // its place among this object's children (draw order)
 
  private:
   void SetupSkinRewardIcon(std::optional<int> skin);

@@ -30,7 +30,7 @@ class AdsChestsTest : public ::testing::Test {
     ads = Ads::InstallSimulatedAds(s.rt());
     s.Spawn("templates/ui/RewardsWindows");
     chests = AdsChestsController::Instance();
-    window = engine::FindObjectOfType<AdsChestsWindowController>(true);
+    window = chests ? chests->Window() : nullptr;  // built before its first showing, to look inside
     ASSERT_TRUE(chests && window);
     // Coins only, so a watched ad shows on the balance (skin prizes: the draw test).
     chests->Rewards = {{RewardType::Coins, 50, 6}, {RewardType::Coins, 200, 1}};

@@ -11,6 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "skins/mechanics/AdsChestsController.h"
+#include "skins/mechanics/AdsChestsWindowController.h"
 #include "skins/mechanics/PrizeComponent.h"
 #include "skins/mechanics/PrizeMachineController.h"
 #include "skins/mechanics/PrizeMachineWindowController.h"
@@ -37,7 +39,7 @@ class PrizeMachineTest : public ::testing::Test {
     ads = Ads::InstallSimulatedAds(s.rt());
     s.Spawn("templates/ui/RewardsWindows");
     machine = PrizeMachineController::Instance();
-    window = engine::FindObjectOfType<PrizeMachineWindowController>(true);
+    window = machine ? machine->Window() : nullptr;  // built before its first showing, to look inside
     ASSERT_TRUE(machine && window);
     machine->Initialize(s.Hub().ActivePrizeMachinePreset());
     s.Frames(1);
@@ -76,6 +78,19 @@ class PrizeMachineTest : public ::testing::Test {
   PrizeMachineController* machine = nullptr;
   PrizeMachineWindowController* window = nullptr;
 };
+
+// The machine's window is built before the chests' here (the fixture asks for it); the
+// chests still go to their place under it, and neither is built twice.
+TEST_F(PrizeMachineTest, WindowsBuiltInAnyOrderKeepTheirDrawOrder) {
+  auto* chests = Vantor::Casual::SDK::Mechanics::AdsChestsController::Instance();
+  ASSERT_NE(chests, nullptr);
+  EXPECT_FALSE(chests->WindowBuilt());
+  ASSERT_NE(chests->Window(), nullptr);
+  EXPECT_EQ(machine->Window(), window);
+  std::vector<std::string> order;
+  for (engine::Transform* child : machine->transform().Children()) order.push_back(child->gameObject().name());
+  EXPECT_EQ(order, (std::vector<std::string>{"DailyWindow", "AdsChestsWindow", "PrizeMachineWindow"}));
+}
 
 // Three keys, two ads for three more each: nine boxes, every prize saved at once
 // (also while the counter of the one before is still rising), then tap to continue.
