@@ -664,6 +664,9 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  // A software rasteriser starts on what it was given only at a flush: the window's
+  // scene is then drawn by its threads while this one builds and sends the interface.
+  if (view.target.IsWindow()) glFlush();
 }
 
 void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> quads) {
@@ -706,9 +709,10 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
       float shown = 0;
       for (const glm::vec4& b : m.uiPieces) {
         const glm::vec3 corners[4] = {{b.x, b.y, 0}, {b.x, b.w, 0}, {b.z, b.w, 0}, {b.z, b.y, 0}};
-        const float area = (b.z - b.x) * (b.w - b.y);
-        m.spriteBatch.Append(corners, q.uv, q.color, 0, q.clip, area);
-        shown += area;
+        // Each piece is filed as the whole quad: a thin strip left around a card would
+        // otherwise ride along in a textured run and pin the quads after it in place.
+        m.spriteBatch.Append(corners, q.uv, q.color, 0, q.clip, pixels);
+        shown += (b.z - b.x) * (b.w - b.y);
       }
       m.stats.uiPixelsHidden += pixels - shown;
       continue;

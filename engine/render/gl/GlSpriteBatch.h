@@ -73,9 +73,10 @@ class GlSpriteBatch {
 
  private:
   // How many runs back a quad may look for one to join, and how many of their quads'
-  // boxes it may test on the way: a long text under many small runs stays linear.
+  // boxes it may test on the way: a long text under many small runs stays linear. A
+  // draw call costs llvmpipe's calling thread some 20 us, a box test a nanosecond.
   static constexpr size_t kLookBack = 16;
-  static constexpr int kOverlapTests = 64;
+  static constexpr int kOverlapTests = 256;
 
   void EnsureCapacity(size_t quads);
   bool Overlaps(const Run& run, const glm::vec4& box, int& budget) const;

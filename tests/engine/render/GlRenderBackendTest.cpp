@@ -211,6 +211,8 @@ TEST_F(GlRenderBackendTest, LargeQuadsSamplingOnlyWhiteDrawPlainAndAlike) {
 TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
   const uint8_t pattern[] = {200, 30, 30, 255, 30, 200, 30, 128, 30, 30, 200, 255, 200, 200, 30, 60};
   TextureHandle texture = backend_->CreateTexture(2, 2, pattern);
+  const uint8_t grey[] = {90, 90, 90, 200};
+  TextureHandle label = backend_->CreateTexture(1, 1, grey);
   const Color dim{0.05f, 0.1f, 0.2f, 0.85f}, panel{0.9f, 0.8f, 0.7f, 1}, card{0.3f, 0.6f, 0.3f, 1};
   UiQuad rotated = Quad({16, 8, 32, 32}, {}, panel);
   rotated.rotation = 0.5f;
@@ -219,8 +221,17 @@ TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
   struct Case {
     const char* name;
     std::vector<UiQuad> quads;
-    float hidden;  // pixels left undrawn
+    float hidden;       // pixels left undrawn
+    int drawCalls = 0;  // when it matters
   };
+  // A card: a panel, a textured frame over its top edge, an inner panel that leaves only
+  // thin strips of the first showing, a label on it.
+  auto cardAt = [&](float x) {
+    return std::vector<UiQuad>{Quad({x, 0, 32, 48}, {}, panel), Quad({x, 0, 32, 4}, texture),
+                               Quad({x + 2, 4, 28, 40}, {}, card), Quad({x + 8, 10, 8, 8}, label)};
+  };
+  std::vector<UiQuad> cards = cardAt(0);
+  for (const UiQuad& q : cardAt(32)) cards.push_back(q);
   const Case cases[] = {
       // A dimmed backdrop, a window over it, a card in the window, a label on the card:
       // the backdrop is cut around the window, the window around the card.
@@ -233,12 +244,18 @@ TEST_F(GlRenderBackendTest, PlainQuadsAreNotDrawnUnderLaterOpaqueOnes) {
       {"only later quads hide", {Quad({6, 4, 52, 40}, {}, panel), Quad({0, 0, 64, 48}, {}, dim)}, 0},
       {"translucent, rotated and clipped quads hide nothing",
        {Quad({0, 0, 64, 48}, {}, dim), Quad({6, 4, 52, 40}, {}, {1, 1, 1, 0.9f}), rotated, clipped}, 0},
+      // The strips keep to the panels' draw: riding along with the first card's label,
+      // they would keep the second card's frame from joining the first one's.
+      {"cards side by side", cards, 2 * 28 * 40, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int drawCalls = 0;
     Image together = DrawnTogether(*backend_, c.quads, drawCalls);
     EXPECT_FLOAT_EQ(backend_->FrameStats().uiPixelsHidden, c.hidden);
+    if (c.drawCalls) {
+      EXPECT_EQ(drawCalls, c.drawCalls);
+    }
     Image alone = DrawnOneByOne(*backend_, c.quads);
     EXPECT_TRUE(together.pixels == alone.pixels) << "cut around what hides it, a quad draws other pixels";
   }
