@@ -27,6 +27,7 @@
 
 #include "GameTypes.h"
 #include "core/GameManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/object/Runtime.h"
@@ -38,6 +39,7 @@
 #include "engine/setup/EngineTypes.h"
 #include "engine/setup/StandardModules.h"
 #include "engine/ui/UiSystem.h"
+#include "gui/GuiController.h"
 #include "level/LevelBot.h"
 #include "level/LevelController.h"
 #include "level/PlayerController.h"
@@ -48,6 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Vantor::Casual::SDK::GameManager;
+using Vantor::Casual::SDK::GuiController;
 constexpr double kDt = 1.0 / 60.0;
 
 // Median and 99th percentile of the iterations' times, as counters in microseconds.
@@ -96,7 +99,16 @@ class Game {
     rt->Tick(kDt);
     return true;
   }
+  /// The daily rewards window that opens at launch while a reward is due takes the
+  /// start tap; it is closed first, as a player who skips it does.
+  void CloseDailyWindow() {
+    GuiController* gui = gm() ? gm()->Gui.Get() : nullptr;
+    if (!gui || !gui->DailiesAnimator || gui->DailiesAnimator->CurrentStateName() != "ShowWindow") return;
+    gui->ShowHideDailies(false);
+    for (int i = 0; i < 24; ++i) rt->Tick(kDt);  // its hide and the main screen's return
+  }
   void TapStart() {
+    CloseDailyWindow();
     engine::Input& input = rt->GetInput();
     input.PointerDown(0, {270, 480});
     rt->Tick(kDt);
@@ -117,6 +129,10 @@ void MainSceneFrame(benchmark::State& state) {
     return;
   }
   game.TapStart();
+  if (game.gm()->GameOver) {  // else every frame timed would be the rebuild's
+    state.SkipWithError("the start tap did not start the level");
+    return;
+  }
   palvo::LevelBot bot;
   std::vector<double> times;
   for (auto _ : state) {

@@ -74,9 +74,16 @@ size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, cons
   const auto& curves = clip.Curves();
   table->curveTarget.assign(curves.size(), -1);
   table->curveChannel.assign(curves.size(), 0);
+  // A clip's curves come in runs on one path (x, y, z of one property): found once a run.
+  const std::string* path = nullptr;
+  Transform* at = nullptr;
   for (size_t i = 0; i < curves.size(); ++i) {
     int channel = 0;
-    table->curveTarget[i] = BindCurve(*table, curves[i], root, owner, i, &channel);
+    if (!path || *path != curves[i].path) {
+      path = &curves[i].path;
+      at = path->empty() ? &root.transform() : root.transform().Find(*path);
+    }
+    table->curveTarget[i] = BindCurve(*table, curves[i], root, at, owner, i, &channel);
     table->curveChannel[i] = static_cast<uint8_t>(channel);
   }
   for (const AnimationEvent& e : clip.Events()) {
@@ -101,8 +108,8 @@ size_t AnimationBindings::BoundCurveCount(size_t table) const {
   return n;
 }
 
-int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameObject& root, const Component& owner,
-                                 size_t index, int* channel) {
+int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameObject& root, Transform* at,
+                                 const Component& owner, size_t index, int* channel) {
   const AnimatedProperty& p = curve.property;
   auto fail = [&](const std::string& problem) {
     Log::Error(fmt::format("{}: clip \"{}\": curves[{}] ({}{}{}): {}; the curve is skipped", OwnerName(owner),
@@ -111,7 +118,6 @@ int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameO
     return -1;
   };
 
-  Transform* at = curve.path.empty() ? &root.transform() : root.transform().Find(curve.path);
   if (!at) return fail(fmt::format("{} has no child \"{}\"", root.name(), curve.path));
 
   Target target;
@@ -123,7 +129,6 @@ int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameO
                     : p.kind == AnimatedPropertyKind::Rotation ? TargetKind::Rotation
                                                                : TargetKind::Scale;
       target.object = at->GetInstanceId();
-      target.restEuler = at->localEulerAngles();
       *channel = p.channel;
       break;
     case AnimatedPropertyKind::Active:
@@ -174,6 +179,9 @@ int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameO
     const Target& t = table.targets[i];
     if (t.kind == target.kind && t.object == target.object && t.field == target.field) return static_cast<int>(i);
   }
+  // Only a rotation needs its rest pose, and only once for its target: the Euler
+  // conversion was a tenth of building a level.
+  if (target.kind == TargetKind::Rotation) target.restEuler = at->localEulerAngles();
   table.targets.push_back(target);
   return static_cast<int>(table.targets.size() - 1);
 }

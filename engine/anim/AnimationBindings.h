@@ -20,6 +20,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Transform;
 struct FieldInfo;
 
 class AnimationBindings {
@@ -93,7 +94,8 @@ class AnimationBindings {
     std::vector<uint8_t> eventReported;                  // per event: its error was logged
   };
 
-  int BindCurve(Table& table, const PropertyCurve& curve, GameObject& root, const Component& owner,
+  /// `at`: the object the curve's path names under `root`, null when none.
+  int BindCurve(Table& table, const PropertyCurve& curve, GameObject& root, Transform* at, const Component& owner,
                 size_t index, int* channel);
 
   class CallContext;

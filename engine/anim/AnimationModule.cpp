@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/object/GameObject.h"
 
 namespace engine {
 
@@ -49,10 +50,14 @@ void AnimationModule::Animate(double dt) {
   }
 }
 
+std::vector<const TypeInfo*> AnimationModule::TrackedTypes() const {
+  return {&TypeOf<Animator>(), &TypeOf<Animation>()};
+}
+
 void AnimationModule::OnComponentDestroyed(Component& c) {
   // OnDisable has taken them out already; this covers a component that never got it.
-  if (auto* a = dynamic_cast<Animator*>(&c)) Remove(*a);
-  else if (auto* b = dynamic_cast<Animation*>(&c)) Remove(*b);
+  if (auto* a = GameObject::As<Animator>(&c)) Remove(*a);
+  else if (auto* b = GameObject::As<Animation>(&c)) Remove(*b);
 }
 
 void InstallAnimationLoaders(AssetDatabase& db) {

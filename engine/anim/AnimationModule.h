@@ -18,6 +18,7 @@ class AnimationModule final : public RuntimeModule {
  public:
   void Animate(double dt) override;
   void OnComponentDestroyed(Component& c) override;
+  std::vector<const TypeInfo*> TrackedTypes() const override;
 
   // Called by the components; adding one twice keeps one entry.
   void Add(Animator& animator);

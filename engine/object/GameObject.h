@@ -4,6 +4,7 @@
 // Instantiate, loading) and owned by it; hold them through Ref<GameObject>.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -46,15 +47,29 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDying()) return t;
+      if (auto* t = As<T>(c.get()); t && !c->IsDying()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDying()) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->IsDying()) out.push_back(t);
     return out;
+  }
+  /// `c` as a T, or null. A registered component type is told by the registry's bases
+  /// (declared ones are C++ bases, and a test holds every registered type's list to be
+  /// all of them): a dynamic_cast per component looked at showed in the frame. A type
+  /// whose list does not reach Component (never described) and interfaces that are no
+  /// component type go by dynamic_cast.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && Describable<T>) {
+      const TypeInfo& type = c->GetType();
+      if (type.IsA(TypeOf<T>())) return static_cast<T*>(c);
+      if (type.IsA(TypeOf<Component>())) return nullptr;
+    }
+    return dynamic_cast<T*>(c);
   }
   /// This object first, then its children depth first.
   template <class T>

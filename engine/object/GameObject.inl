@@ -24,7 +24,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   CollectInChildren(
       [&](GameObject& go) {
         for (auto& c : go.components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDying()) out.push_back(t);
+          if (auto* t = As<T>(c.get()); t && !c->IsDying()) out.push_back(t);
         return true;
       },
       includeInactive);

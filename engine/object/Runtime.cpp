@@ -12,6 +12,7 @@
 #include "engine/object/Transform.h"
 #include "engine/platform/Assert.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
@@ -59,6 +60,9 @@ Runtime::~Runtime() {
   scheduler_.Clear();
   sceneSwitch_ = nullptr;
   sceneManager_.reset();
+  moduleEntries_.clear();
+  hooksByType_.clear();
+  moduleLookups_.clear();
   modules_.clear();
   assets_.reset();
   statics_.clear();
@@ -225,8 +229,47 @@ void Runtime::Wake(Component& c) {
       orderedLateUnsorted_ = true;
     }
   }
-  for (auto& m : modules_) m->OnComponentAwake(c);
+  for (size_t i = 0; i < HooksFor(type).awake.size(); ++i) HooksFor(type).awake[i]->OnComponentAwake(c);
   Guarded(c, "Awake", [&] { c.Awake(); });
+}
+
+// --- Modules ----------------------------------------------------------------
+
+void Runtime::AddModuleEntry(std::unique_ptr<RuntimeModule> module, bool hearsAwake, bool hearsDestroyed) {
+  ModuleEntry entry{module.get(), hearsAwake, hearsDestroyed, {}};
+  if (hearsAwake || hearsDestroyed) entry.types = module->TrackedTypes();
+  modules_.push_back(std::move(module));
+  moduleEntries_.push_back(std::move(entry));
+  hooksByType_.clear();
+  moduleLookups_.clear();
+}
+
+const Runtime::ModuleHooks& Runtime::HooksFor(const TypeInfo& type) {
+  if (type.index < hooksByType_.size() && hooksByType_[type.index].ready) return hooksByType_[type.index];
+  return MakeHooks(type);
+}
+
+const Runtime::ModuleHooks& Runtime::MakeHooks(const TypeInfo& type) {
+  if (type.index >= hooksByType_.size()) hooksByType_.resize(type.index + 1);
+  ModuleHooks& hooks = hooksByType_[type.index];
+  // A type whose registered bases stop short of Component (one described without
+  // them) cannot be told apart by them: every module hears of it, and sorts it out.
+  const bool knownBases = type.IsA(TypeOf<Component>());
+  for (const ModuleEntry& e : moduleEntries_) {
+    const bool tracked = e.types.empty() || !knownBases ||
+                         std::any_of(e.types.begin(), e.types.end(), [&](const TypeInfo* t) { return type.IsA(*t); });
+    if (!tracked) continue;
+    if (e.awake) hooks.awake.push_back(e.module);
+    if (e.destroyed) hooks.destroyed.push_back(e.module);
+  }
+  hooks.ready = true;
+  return hooks;
+}
+
+void Runtime::TellDestroyed(Component& c) {
+  // By index, looked up again each time: a hook that wakes or destroys others may grow the table.
+  const TypeInfo& type = c.GetType();
+  for (size_t i = 0; i < HooksFor(type).destroyed.size(); ++i) HooksFor(type).destroyed[i]->OnComponentDestroyed(c);
 }
 
 void Runtime::OnActivationChanged(GameObject& go) {
@@ -331,13 +374,23 @@ void Runtime::DestroyImmediate(Object* object) {
   DestroyNow(object);
   CompactStepLists();
   // Objects and components were flagged by DestroyNow; delete them now.
-  for (size_t i = 0; i < objects_.size();) {
-    if (objects_[i]->pendingDestroy_ && objects_[i]->scene_ == nullptr) {
+  DeleteTornDown();
+}
+
+void Runtime::DeleteTornDown() {
+  // What a walk over every object that swaps each torn-down one out for the last
+  // does, visiting only the torn-down ones' places, in the same order, so objects are
+  // deleted (and their slots freed for reuse) exactly as the full walk would.
+  if (tornDown_.empty()) return;
+  positions_.clear();
+  for (GameObject* go : tornDown_) positions_.push_back(go->runtimeIndex_);
+  tornDown_.clear();
+  std::sort(positions_.begin(), positions_.end());
+  for (size_t i : positions_) {
+    while (i < objects_.size() && objects_[i]->scene_ == nullptr) {
       objects_[i] = std::move(objects_.back());
       objects_[i]->runtimeIndex_ = i;
       objects_.pop_back();
-    } else {
-      ++i;
     }
   }
 }
@@ -374,12 +427,13 @@ void Runtime::DestroyTree(GameObject& go) {
     scheduler_.StopAll(c.GetInstanceId());
     scheduler_.CancelInvoke(c.GetInstanceId(), "");
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-    for (auto& m : modules_) m->OnComponentDestroyed(c);
+    TellDestroyed(c);
   }
   go.activeInHierarchy_ = false;
   for (Transform* child : std::vector<Transform*>(go.transform_->children_)) DestroyTree(child->gameObject());
   go.transform_->children_.clear();
   go.scene_ = nullptr;  // marks "torn down; delete at the flush"
+  tornDown_.push_back(&go);
   stepListsDirty_ = true;
 }
 
@@ -393,7 +447,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   scheduler_.StopAll(c.GetInstanceId());
   scheduler_.CancelInvoke(c.GetInstanceId(), "");
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-  for (auto& m : modules_) m->OnComponentDestroyed(c);
+  TellDestroyed(c);
   c.pendingDestroy_ = true;
   c.dying_ = true;
   stepListsDirty_ = true;
@@ -425,15 +479,7 @@ void Runtime::FlushDestroys() {
   }
   if (!any) return;
   CompactStepLists();
-  for (size_t i = 0; i < objects_.size();) {
-    if (objects_[i]->scene_ == nullptr) {
-      objects_[i] = std::move(objects_.back());
-      objects_[i]->runtimeIndex_ = i;
-      objects_.pop_back();
-    } else {
-      ++i;
-    }
-  }
+  DeleteTornDown();
 }
 
 // --- Frame ------------------------------------------------------------------

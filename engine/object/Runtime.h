@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/reflect/Context.h"
 
 namespace engine {
 
@@ -47,6 +49,10 @@ class RuntimeModule {
   virtual void EndFrame() {}                         // after destructions
   virtual void OnComponentAwake(Component& c) {}     // a component woke in a live scene
   virtual void OnComponentDestroyed(Component& c) {} // just before it is deleted
+  /// The component types (each with the types derived from it) the two hooks above
+  /// are for; empty: every component. Asked once, when the module is added, so a
+  /// scene change does not ask every module about every component.
+  virtual std::vector<const TypeInfo*> TrackedTypes() const { return {}; }
 };
 
 /// The end-of-frame scene switch (engine/assets' SceneManager is one): runs after the
@@ -156,14 +162,26 @@ class Runtime {
   M& AddModule(A&&... args) {
     auto m = std::make_unique<M>(std::forward<A>(args)...);
     M& ref = *m;
-    modules_.push_back(std::move(m));
+    // A module that keeps a hook as RuntimeModule's own is never called for it.
+    using Hook = void (RuntimeModule::*)(Component&);
+    constexpr bool awake = !std::is_same_v<decltype(&M::OnComponentAwake), Hook>;
+    constexpr bool destroyed = !std::is_same_v<decltype(&M::OnComponentDestroyed), Hook>;
+    AddModuleEntry(std::move(m), awake, destroyed);
     return ref;
   }
+  /// The first module that is an M, or null. Remembered per type until a module is
+  /// added: the frame asks for the same few many times, and a dynamic_cast over every
+  /// module each time showed in it. The frame's thread only.
   template <class M>
   M* GetModule() const {
+    const void* key = StaticsKey<M>();
+    for (const auto& found : moduleLookups_)
+      if (found.first == key) return static_cast<M*>(found.second);
+    M* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<M*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<M*>(m.get()))) break;
+    moduleLookups_.emplace_back(key, static_cast<void*>(found));
+    return found;
   }
   /// Per-run storage for a static facade's state: made on first use, gone with the run.
   template <class T>
@@ -192,8 +210,24 @@ class Runtime {
   void DestroyTree(GameObject& go);
   void DestroyComponentNow(Component& c);
   void FlushDestroys();
+  void DeleteTornDown();
   void CompactStepLists();
   void RemoveRoot(GameObject& go);
+  void AddModuleEntry(std::unique_ptr<RuntimeModule> module, bool hearsAwake, bool hearsDestroyed);
+  struct ModuleHooks {
+    bool ready = false;
+    std::vector<RuntimeModule*> awake, destroyed;
+  };
+  /// Which modules hear of a component of this type, in the order they were added.
+  const ModuleHooks& HooksFor(const TypeInfo& type);
+  const ModuleHooks& MakeHooks(const TypeInfo& type);
+  void TellDestroyed(Component& c);
+  // What a clone works in, kept for the next one.
+  struct CloneScratch {
+    CloneContext context;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    bool busy = false;
+  };
   GameObject* CloneTree(const GameObject& src, CloneContext& ctx, Scene& scene,
                         std::vector<std::pair<const Component*, Component*>>& pairs);
 
@@ -220,11 +254,23 @@ class Runtime {
   bool orderedLateUnsorted_ = false;
   bool stepListsDirty_ = false;
   std::vector<ObjectId> pendingDestroy_;
+  // Torn down since the last deletion pass (their scene is gone), and that pass's buffer.
+  std::vector<GameObject*> tornDown_;
+  std::vector<size_t> positions_;
   // The root snapshots of ForEachLiveRoot, one per nesting level, kept between walks.
   std::vector<std::vector<ObjectId>> walkSnapshots_;
   size_t walkDepth_ = 0;
   std::vector<std::function<void()>> endOfFrame_;
+  std::unique_ptr<CloneScratch> cloneScratch_;
   std::vector<std::unique_ptr<RuntimeModule>> modules_;
+  struct ModuleEntry {
+    RuntimeModule* module;
+    bool awake, destroyed;
+    std::vector<const TypeInfo*> types;  // empty: all
+  };
+  std::vector<ModuleEntry> moduleEntries_;
+  mutable std::vector<std::pair<const void*, void*>> moduleLookups_;  // GetModule's answers
+  std::vector<ModuleHooks> hooksByType_;  // by TypeInfo::index; made on first use
   // Keyed by an address per type, not by typeid: clang's type names of two facades'
   // file-local `State` structs compare equal, which made them share one slot.
   template <class T>

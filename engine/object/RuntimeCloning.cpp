@@ -1,6 +1,7 @@
 // Runtime::Instantiate: the deep clone of an object tree. Objects and components
 // are made first, then every field is copied through the registry, so references
 // into the cloned tree can be remapped to the copy.
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ GameObject* Runtime::CloneTree(const GameObject& src, CloneContext& ctx, Scene& 
   ctx.Map(src.GetInstanceId(), dst);
   ctx.Map(src.transform_->GetInstanceId(), dst->transform_);
   pairs.emplace_back(src.transform_, dst->transform_);
+  // Sized once: growing one by one was a good share of a level's allocations.
+  dst->components_.reserve(src.components_.size());
+  dst->transform_->children_.reserve(src.transform_->children_.size());
   for (size_t i = 1; i < src.components_.size(); ++i) {
     const Component& sc = *src.components_[i];
     if (sc.dying_ || !sc.GetType().factory) continue;
@@ -49,16 +53,31 @@ GameObject* Runtime::CloneTree(const GameObject& src, CloneContext& ctx, Scene& 
 
 GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays, Scene* scene) {
   Scene& target = scene ? *scene : parent ? *parent->gameObject().scene_ : *ActiveScene();
-  CloneContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  GameObject* root = CloneTree(original, ctx, target, pairs);
-  // Named copies, not structured bindings: lambdas that capture those need clang 16.
-  for (auto& pair : pairs) {
-    const Component* src = pair.first;
-    Component* dst = pair.second;
-    src->GetType().ForEachField([&](const FieldInfo& f) {
-      f.copy(static_cast<Object*>(dst), static_cast<const Object*>(src), ctx);
-    });
+  GameObject* root = nullptr;
+  {
+    // One context and pair list serve clone after clone; a clone started from inside
+    // a field's copy (a setter that instantiates) gets its own.
+    std::unique_ptr<CloneScratch> own;
+    if (!cloneScratch_) cloneScratch_ = std::make_unique<CloneScratch>();
+    CloneScratch* scratch = cloneScratch_.get();
+    if (scratch->busy) scratch = (own = std::make_unique<CloneScratch>()).get();
+    struct Release {
+      CloneScratch& s;
+      ~Release() {
+        s.context.Clear();
+        s.pairs.clear();
+        s.busy = false;
+      }
+    } release{*scratch};
+    scratch->busy = true;
+    CloneContext& ctx = scratch->context;
+    ctx.Reserve(slots_.SlotCount());
+    root = CloneTree(original, ctx, target, scratch->pairs);
+    for (const auto& pair : scratch->pairs) {
+      auto* dst = static_cast<Object*>(pair.second);
+      auto* src = static_cast<const Object*>(pair.first);
+      for (const FieldInfo* f : pair.first->GetType().AllFields()) f->copy(dst, src, ctx);
+    }
   }
   if (parent) {
     root->transform_->parent_ = parent;

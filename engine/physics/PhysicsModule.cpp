@@ -281,11 +281,15 @@ void PhysicsModule::BodyTeleported(Rigidbody& rb) {
   bodies_[rb.entry_].written = {w.position, w.rotation};
 }
 
+std::vector<const TypeInfo*> PhysicsModule::TrackedTypes() const {
+  return {&TypeOf<Collider>(), &TypeOf<Rigidbody>(), &TypeOf<Joint>()};
+}
+
 void PhysicsModule::OnComponentDestroyed(Component& c) {
   // The components leave on their disable step; this catches one that never had it.
-  if (auto* col = dynamic_cast<Collider*>(&c)) Remove(*col);
-  else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Remove(*rb);
-  else if (auto* j = dynamic_cast<Joint*>(&c)) Remove(*j);
+  if (auto* col = GameObject::As<Collider>(&c)) Remove(*col);
+  else if (auto* rb = GameObject::As<Rigidbody>(&c)) Remove(*rb);
+  else if (auto* j = GameObject::As<Joint>(&c)) Remove(*j);
 }
 
 // ---- joints ----

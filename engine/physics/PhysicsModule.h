@@ -38,6 +38,7 @@ class PhysicsModule final : public RuntimeModule {
 
   void FixedStep(double dt) override;
   void OnComponentDestroyed(Component& c) override;
+  std::vector<const TypeInfo*> TrackedTypes() const override;
 
   /// Step 1 above, on its own (Physics::SyncTransforms).
   void SyncTransforms();

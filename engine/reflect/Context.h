@@ -1,6 +1,8 @@
 #pragma once
 // Contexts handed to field codecs: reading data (with error locations and
 // reference resolution), writing values back out as JSON, and cloning.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -87,19 +89,41 @@ class WriteContext {
 };
 
 /// Cloning: references to objects inside the cloned tree are remapped to the
-/// copy; all others are kept.
+/// copy; all others are kept. A table by slot index rather than a hash map: a clone
+/// maps every object and component of its tree, and one context serves clone
+/// after clone without allocating again.
 class CloneContext {
  public:
-  void Map(ObjectId from, Object* to) { map_[key(from)] = to; }
+  /// Room for every slot index below `n` (the runtime's slot count), so a clone never
+  /// grows the table and it holds no more than the run's slots.
+  void Reserve(size_t n) {
+    if (table_.size() < n) table_.resize(n);
+  }
+  void Map(ObjectId from, Object* to) {
+    if (from.index >= table_.size()) table_.resize(from.index + 1);
+    Entry& e = table_[from.index];
+    if (e.generation == 0) touched_.push_back(from.index);
+    e = {from.generation, to};
+  }
   /// The copy of `from`, or nullptr when it is outside the cloned tree.
   Object* Find(ObjectId from) const {
-    auto it = map_.find(key(from));
-    return it == map_.end() ? nullptr : it->second;
+    if (from.generation == 0 || from.index >= table_.size()) return nullptr;
+    const Entry& e = table_[from.index];
+    return e.generation == from.generation ? e.to : nullptr;
+  }
+  /// Forgets every mapping; the storage stays for the next clone.
+  void Clear() {
+    for (uint32_t i : touched_) table_[i] = {};
+    touched_.clear();
   }
 
  private:
-  static uint64_t key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
-  std::unordered_map<uint64_t, Object*> map_;
+  struct Entry {
+    uint32_t generation = 0;
+    Object* to = nullptr;
+  };
+  std::vector<Entry> table_;
+  std::vector<uint32_t> touched_;
 };
 
 }  // namespace engine

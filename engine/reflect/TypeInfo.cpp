@@ -40,6 +40,14 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) con
   for (auto& f : fields) fn(f);
 }
 
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+  if (!allFieldsListed_) {
+    ForEachField([&](const FieldInfo& f) { allFields_.push_back(&f); });
+    allFieldsListed_ = true;
+  }
+  return allFields_;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   for (const TypeInfo* t = this; t; t = t->base)
     for (auto& f : t->fields)
@@ -91,6 +99,7 @@ TypeInfo& TypeRegistry::Add(std::type_index type, std::string name) {
     slot = std::make_unique<TypeInfo>();
     slot->name = name;
     slot->cppType = type;
+    slot->index = byType_.size() - 1;
     // Two C++ types with one simple name would make data ambiguous; the first keeps it.
     byName_.emplace(std::move(name), slot.get());
   }

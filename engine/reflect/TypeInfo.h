@@ -62,6 +62,8 @@ class TypeInfo {
  public:
   std::string name;
   std::type_index cppType = typeid(void);
+  /// Dense, in the order of registration: a key for tables kept per type.
+  size_t index = 0;
   const TypeInfo* base = nullptr;
   bool isObject = false;     // derives from engine::Object
   bool isComponent = false;  // derives from engine::Component
@@ -79,9 +81,16 @@ class TypeInfo {
   bool IsA(const TypeInfo& other) const;
   /// Fields of the bases first, then this type's.
   void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
+  /// The same fields in the same order, listed once on first use (cloning walks them
+  /// for every component it copies). Ask only once the registry is complete.
+  const std::vector<const FieldInfo*>& AllFields() const;
   const FieldInfo* FindField(std::string_view field) const;
   /// By name; with arity >= 0 the overload taking that many arguments.
   const MethodInfo* FindMethod(std::string_view method, int arity = -1) const;
+
+ private:
+  mutable std::vector<const FieldInfo*> allFields_;
+  mutable bool allFieldsListed_ = false;
 };
 
 class TypeRegistry {

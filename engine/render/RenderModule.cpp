@@ -166,15 +166,19 @@ TextureHandle RenderModule::TextureFor(const Sprite& sprite) {
 // ---- components ----
 
 void RenderModule::Track(Component& c) {
-  if (auto* cam = dynamic_cast<Camera*>(&c)) AddOnce(cameras_, cam);
-  else if (auto* light = dynamic_cast<Light*>(&c)) AddOnce(lights_, light);
-  else if (auto* r = dynamic_cast<MeshRenderer*>(&c)) AddOnce(renderers_, r);
-  else if (auto* text = dynamic_cast<TextMesh*>(&c)) AddOnce(texts_, text);
-  else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) AddOnce(particles_, ps);
+  if (auto* cam = GameObject::As<Camera>(&c)) AddOnce(cameras_, cam);
+  else if (auto* light = GameObject::As<Light>(&c)) AddOnce(lights_, light);
+  else if (auto* r = GameObject::As<MeshRenderer>(&c)) AddOnce(renderers_, r);
+  else if (auto* text = GameObject::As<TextMesh>(&c)) AddOnce(texts_, text);
+  else if (auto* ps = GameObject::As<ParticleSystem>(&c)) AddOnce(particles_, ps);
 }
 
 void RenderModule::OnComponentAwake(Component& c) {
   if (scanned_) Track(c);
+}
+
+std::vector<const TypeInfo*> RenderModule::TrackedTypes() const {
+  return {&TypeOf<Camera>(), &TypeOf<Light>(), &TypeOf<MeshRenderer>(), &TypeOf<TextMesh>(), &TypeOf<ParticleSystem>()};
 }
 
 void RenderModule::OnComponentDestroyed(Component& c) {

@@ -130,6 +130,7 @@ class RenderModule final : public RuntimeModule {
   void Render() override;
   void OnComponentAwake(Component& c) override;
   void OnComponentDestroyed(Component& c) override;
+  std::vector<const TypeInfo*> TrackedTypes() const override;
 
  private:
   struct Target {

@@ -63,7 +63,9 @@ void UiLayout::ApplyOwn(Node& node, const GameObject& go, std::vector<Graphic*>*
     } else if (type == maskType) {
       masked = masked || c->enabled();
     } else if (graphics) {
-      if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled()) graphics->push_back(g);
+      // By the registered bases: a dynamic_cast per component of every laid-out
+      // object showed in the frame.
+      if (auto* g = GameObject::As<Graphic>(c); g && g->enabled()) graphics->push_back(g);
     }
   }
   node.alpha = std::clamp(node.alpha, 0.f, 1.f);

@@ -48,13 +48,15 @@ glm::vec2 UiSystem::ScreenToReference(glm::vec2 screen) const { return screen * 
 // ---- canvases ----
 
 void UiSystem::OnComponentAwake(Component& c) {
-  if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.push_back({Ref<Canvas>(canvas), nextOrder_++});
+  if (auto* canvas = GameObject::As<Canvas>(&c)) canvases_.push_back({Ref<Canvas>(canvas), nextOrder_++});
 }
 
+std::vector<const TypeInfo*> UiSystem::TrackedTypes() const { return {&TypeOf<Canvas>(), &TypeOf<Joystick>()}; }
+
 void UiSystem::OnComponentDestroyed(Component& c) {
-  if (auto* canvas = dynamic_cast<Canvas*>(&c))
+  if (auto* canvas = GameObject::As<Canvas>(&c))
     std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas.Get() == canvas || !e.canvas; });
-  if (auto* joystick = dynamic_cast<Joystick*>(&c)) RemoveJoystick(*joystick);
+  if (auto* joystick = GameObject::As<Joystick>(&c)) RemoveJoystick(*joystick);
 }
 
 // Canvases that woke before the module was installed are found once, in hierarchy order.

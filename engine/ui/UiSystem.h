@@ -115,6 +115,7 @@ class UiSystem final : public RuntimeModule, public RenderOverlay {
   void BeginFrame() override;
   void OnComponentAwake(Component& c) override;
   void OnComponentDestroyed(Component& c) override;
+  std::vector<const TypeInfo*> TrackedTypes() const override;
 
  private:
   struct CanvasEntry {
