@@ -24,6 +24,7 @@ void SetActiveIf(const engine::Ref<engine::GameObject>& go, bool active) {
 }  // namespace
 
 void CustomizeWindowController::Describe(engine::TypeBuilder<CustomizeWindowController>& t) {
+  t.Base<engine::Behaviour>();
   using C = CustomizeWindowController;
   t.Field("SkinButtons", &C::SkinButtons);
   t.Field("UnlockRandomButton", &C::UnlockRandomButton);

@@ -28,6 +28,7 @@ void PutIcon(const engine::Ref<engine::GameObject>& go, engine::Sprite* sprite) 
 }  // namespace
 
 void SkinButton::Describe(engine::TypeBuilder<SkinButton>& t) {
+  t.Base<engine::Behaviour>();
   RegisterSkinUniqueness();
   t.Field("SkinIndex", &SkinButton::SkinIndex);
   t.Field("EliteSkin", &SkinButton::EliteSkin);

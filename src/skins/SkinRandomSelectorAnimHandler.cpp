@@ -8,6 +8,7 @@
 namespace Vantor::Casual::SDK {
 
 void SkinRandomSelectorAnimHandler::Describe(engine::TypeBuilder<SkinRandomSelectorAnimHandler>& t) {
+  t.Base<engine::Behaviour>();
   t.Method("UnlockSkin", &SkinRandomSelectorAnimHandler::UnlockSkin);
 }
 
