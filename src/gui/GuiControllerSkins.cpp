@@ -1,10 +1,7 @@
 // The GUI controller's calls into the skins window, and its building at first show.
-#include <fmt/format.h>
-
 #include "core/GameManager.h"
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/object/Runtime.h"
-#include "engine/platform/Log.h"
 #include "gui/GuiController.h"
 #include "gui/LazyWindow.h"
 #include "skins/CustomizeWindowController.h"
@@ -19,17 +16,10 @@ CustomizeWindowController* GuiController::SkinsWindow() {
   // Its Awake hands it to the skins controller, which sets the cells up from the catalogue.
   const engine::GameObject* next = SkinsWindowNextSibling.Get();
   const int index = next && next->transform().parent() == &transform() ? next->transform().GetSiblingIndex() : -1;
-  engine::GameObject* window = BuildWindow(SkinsWindowTemplate, transform(), index, "GuiController");
-  if (!window) return nullptr;
-  CustomizeWindowController* controller = window->GetComponent<CustomizeWindowController>();
-  if (!controller) {
-    engine::Log::Error(fmt::format("GuiController on {}: the skins window template {} has no CustomizeWindowController",
-                                   transform().HierarchyPath(), SkinsWindowTemplate.Path()));
-    engine::Destroy(window);
-    return nullptr;
-  }
+  auto* controller = BuildWindowWith<CustomizeWindowController>(SkinsWindowTemplate, transform(), index, "GuiController");
+  if (!controller) return nullptr;
   CustomizeUiController = controller;
-  SkinsAnimator = window->GetComponent<engine::Animator>();
+  SkinsAnimator = controller->gameObject().GetComponent<engine::Animator>();
   NoAdsFreeGold = controller->NoVideoHint;
   InitializeSkinsWindow();
   return controller;

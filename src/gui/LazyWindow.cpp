@@ -26,6 +26,13 @@ engine::GameObject* BuildWindow(const engine::AssetRef<engine::GameObject>& temp
   return window;
 }
 
+void RefuseWindow(engine::GameObject& window, const engine::AssetRef<engine::GameObject>& templ,
+                  const engine::Transform& parent, const std::string& owner, const std::string& controller) {
+  engine::Log::Error(fmt::format("{} on {}: the window template {} has no {}; the window cannot open", owner,
+                                 parent.HierarchyPath(), templ.Path(), controller));
+  engine::Destroy(&window);
+}
+
 bool TemplateHasPath(const engine::AssetRef<engine::GameObject>& templ, const engine::Transform& parent,
                      const std::string& path) {
   if (templ.Path().empty()) return false;

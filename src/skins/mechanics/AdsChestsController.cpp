@@ -31,8 +31,7 @@ void AdsChestsController::Describe(engine::TypeBuilder<AdsChestsController>& t) 
 
 AdsChestsWindowController* AdsChestsController::Window() {
   if (!_adsChestsWindowController)
-    if (engine::GameObject* window = BuildWindow(WindowTemplate, transform(), WindowSiblingIndex, "AdsChestsController"))
-      _adsChestsWindowController = window->GetComponent<AdsChestsWindowController>();
+    _adsChestsWindowController = BuildWindowWith<AdsChestsWindowController>(WindowTemplate, transform(), WindowSiblingIndex, "AdsChestsController");
   return _adsChestsWindowController.Get();
 }
 

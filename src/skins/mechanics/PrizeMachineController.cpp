@@ -42,9 +42,7 @@ void PrizeMachineController::Initialize(const PrizeMachinePreset& preset) {
 
 PrizeMachineWindowController* PrizeMachineController::Window() {
   if (!_prizeMachineWindowController)
-    if (engine::GameObject* window =
-            BuildWindow(WindowTemplate, transform(), WindowSiblingIndex, "PrizeMachineController"))
-      _prizeMachineWindowController = window->GetComponent<PrizeMachineWindowController>();
+    _prizeMachineWindowController = BuildWindowWith<PrizeMachineWindowController>(WindowTemplate, transform(), WindowSiblingIndex, "PrizeMachineController");
   return _prizeMachineWindowController.Get();
 }
 

@@ -92,6 +92,20 @@ TEST_F(PrizeMachineTest, WindowsBuiltInAnyOrderKeepTheirDrawOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"DailyWindow", "AdsChestsWindow", "PrizeMachineWindow"}));
 }
 
+// A template whose window lacks its controller opens nothing and leaves nothing behind,
+// however often it is asked for.
+TEST_F(PrizeMachineTest, AWindowTemplateWithoutItsControllerLeavesNoWindowBehind) {
+  auto* chests = Vantor::Casual::SDK::Mechanics::AdsChestsController::Instance();
+  ASSERT_NE(chests, nullptr);
+  chests->WindowTemplate = s.rt().CreateGameObject("NotAWindow");
+  const int children = chests->transform().childCount();
+  EXPECT_EQ(chests->Window(), nullptr);
+  EXPECT_EQ(chests->Window(), nullptr);
+  s.Frames(1);
+  EXPECT_EQ(chests->transform().childCount(), children);
+  EXPECT_FALSE(chests->WindowBuilt());
+}
+
 // Three keys, two ads for three more each: nine boxes, every prize saved at once
 // (also while the counter of the one before is still rising), then tap to continue.
 TEST_F(PrizeMachineTest, AVisitWithThreeKeysAndTheKeysOfTwoAds) {
