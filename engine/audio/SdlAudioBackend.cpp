@@ -1,9 +1,9 @@
 #include "engine/audio/SdlAudioBackend.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 
@@ -12,9 +12,15 @@ SdlAudioBackend::SdlAudioBackend() = default;
 bool SdlAudioBackend::Open() {
   if (tried_) return device_ != 0;
   tried_ = true;
+  const sdl::Library* library = sdl::Open();
+  if (!library) {
+    Log::Warning("audio: no SDL; playing silently");
+    return false;
+  }
+  const sdl::Library& lib = *library;
   // Audio stays up once started, for the rest of the process (see the destructor).
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(fmt::format("audio: no audio driver ({}); playing silently", SDL_GetError()));
+  if (!lib.SDL_WasInit(SDL_INIT_AUDIO) && lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(fmt::format("audio: no audio driver ({}); playing silently", lib.SDL_GetError()));
     return false;
   }
   SDL_AudioSpec want{};
@@ -26,21 +32,21 @@ bool SdlAudioBackend::Open() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No allowed changes: SDL converts to whatever the device really takes.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = lib.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     Log::Warning(fmt::format("audio: cannot open the default output device ({}); playing silently",
-                             SDL_GetError()));
+                             lib.SDL_GetError()));
     return false;
   }
-  Log::Info(fmt::format("audio: playing through '{}' at {} Hz", SDL_GetCurrentAudioDriver(),
+  Log::Info(fmt::format("audio: playing through '{}' at {} Hz", lib.SDL_GetCurrentAudioDriver(),
                         have.freq));
-  SDL_PauseAudioDevice(device_, 0);
+  lib.SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   // Closing waits for the callback to return, so the mixer is no longer read after this.
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ != 0) sdl::Opened().SDL_CloseAudioDevice(device_);
   // The subsystem is left running: quitting it joins ALSA's device-watching thread, which
   // sleeps in 100 ms steps, so every exit waited up to a tenth of a second for it. A later
   // backend (a restarted run) finds it up; the process's end stops it.

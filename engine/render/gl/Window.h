@@ -42,6 +42,8 @@ class Window {
   /// The user's preferred languages, most wanted first, as locale codes ("de_DE",
   /// "ja"); empty when the platform says nothing.
   static std::vector<std::string> PreferredLocales();
+  /// The list read from SDL's hint, or else from LANG and LANGUAGE, as SDL reads it on Linux.
+  static std::vector<std::string> PreferredLocalesFrom(const char* hint, const char* lang, const char* language);
 
   glm::ivec2 Size() const;          // window pixels
   glm::ivec2 DrawableSize() const;  // framebuffer pixels

@@ -1,4 +1,3 @@
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -139,7 +139,7 @@ TEST(SdlAudioBackendTest, TheSubsystemOutlivesABackendAndServesTheNext) {
   // Quitting it at every teardown made each exit wait on the driver's threads.
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   { SdlAudioBackend first; ASSERT_TRUE(first.Open()); }
-  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_NE(engine::sdl::Opened().SDL_WasInit(SDL_INIT_AUDIO), 0u);
   SdlAudioBackend second;
   EXPECT_TRUE(second.Open());
   EXPECT_TRUE(second.HasDevice());

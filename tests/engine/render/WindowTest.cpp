@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SdlLibrary.h"
 #include "engine/render/gl/Window.h"
 #include "support/HiddenWindow.h"
 
@@ -45,7 +45,7 @@ class WindowTest : public ::testing::Test {
       e.button.x = x;
       e.button.y = y;
     }
-    SDL_PushEvent(&e);
+    engine::sdl::Opened().SDL_PushEvent(&e);
   }
 
   static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
@@ -54,7 +54,7 @@ class WindowTest : public ::testing::Test {
     e.tfinger.fingerId = finger;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    SDL_PushEvent(&e);
+    engine::sdl::Opened().SDL_PushEvent(&e);
   }
 
   Log log_;
@@ -100,18 +100,18 @@ TEST_F(WindowTest, KeysQuitAndResizeArriveAsNeutralEvents) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
-  SDL_PushEvent(&key);
+  engine::sdl::Opened().SDL_PushEvent(&key);
   key.type = SDL_KEYUP;
   key.key.keysym.sym = SDLK_SPACE;
-  SDL_PushEvent(&key);
+  engine::sdl::Opened().SDL_PushEvent(&key);
   SDL_Event resize{};
   resize.type = SDL_WINDOWEVENT;
   resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
   resize.window.windowID = 0;  // another window's: ignored
-  SDL_PushEvent(&resize);
+  engine::sdl::Opened().SDL_PushEvent(&resize);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  engine::sdl::Opened().SDL_PushEvent(&quit);
   auto events = Poll();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].type, WindowEventType::KeyDown);
@@ -123,3 +123,37 @@ TEST_F(WindowTest, KeysQuitAndResizeArriveAsNeutralEvents) {
 
 }  // namespace
 }  // namespace engine
+
+// The language list is read from the environment as SDL reads it on Linux, so a headless
+// run need not open SDL to ask. Each row: SDL_PREFERRED_LOCALES, LANG, LANGUAGE, and
+// what SDL 2.26's SDL_GetPreferredLocales answers for them.
+TEST(PreferredLocalesTest, ReadsTheEnvironmentAsSdlDoes) {
+  struct Case {
+    const char* hint;
+    const char* lang;
+    const char* language;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, {}},
+      {nullptr, "de_DE.UTF-8", nullptr, {"de_DE"}},
+      {nullptr, "C.UTF-8", "fr_CA:fr:en", {"fr_CA", "fr", "en"}},                  // "C" is no language
+      {nullptr, "sr_RS.UTF-8@latin", "pt_BR.ISO-8859-1:C", {"sr_RS", "pt_BR"}},  // codeset and modifier cut
+      {nullptr, "", "::ja", {"ja"}},                                               // empty entries skipped
+      {nullptr, "POSIX", nullptr, {"POSIX"}},                                      // only "C" is left out
+      {"ko_KR, en_US ,de", "fr_FR", "it", {"ko_KR", "en_US", "de"}},               // the hint wins; spaces trimmed
+      {"", "fr_FR", nullptr, {}},                                                  // an empty hint says nothing
+      {"x_y_z,es_", nullptr, nullptr, {"x_z", "es_"}},                             // the last part is the country
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hint ? c.hint : "-") + " | " + (c.lang ? c.lang : "-") + " | " +
+                 (c.language ? c.language : "-"));
+    EXPECT_EQ(engine::Window::PreferredLocalesFrom(c.hint, c.lang, c.language), c.want);
+  }
+  // SDL's buffer keeps 127 characters: the list is cut there, mid-entry if need be.
+  std::string many;
+  for (int i = 0; i < 30; ++i) many += "ab_CD:";
+  const std::vector<std::string> cut = engine::Window::PreferredLocalesFrom(nullptr, many.c_str(), nullptr);
+  ASSERT_EQ(cut.size(), 22u);  // 21 whole "ab_CD," and "a"
+  EXPECT_EQ(cut.back(), "a");
+}
