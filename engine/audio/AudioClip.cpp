@@ -96,12 +96,17 @@ std::vector<std::int16_t> ToPcm16(std::span<const std::uint8_t> data, const WavF
 // In fixed point: the position in 32.32 frames, the blend in 16 bits. Every launch
 // resamples every sound, and doubles with a rounding call per sample were a visible
 // part of start-up; the result is within a 16-bit step of the exact line.
+// Frames at 48 kHz from `inFrames` at `rate`: what ResampleLinear makes, known before it runs.
+std::size_t ResampledFrames(std::size_t inFrames, std::uint32_t rate) {
+  if (rate == static_cast<std::uint32_t>(AudioClip::kSampleRate) || inFrames == 0) return inFrames;
+  return static_cast<std::size_t>(std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / rate));
+}
+
 std::vector<std::int16_t> ResampleLinear(std::vector<std::int16_t> in, int channels, std::uint32_t rate) {
   const std::size_t inFrames = in.size() / static_cast<std::size_t>(channels);
   if (rate == static_cast<std::uint32_t>(AudioClip::kSampleRate) || inFrames == 0) return in;
   const std::uint64_t step = (std::uint64_t{rate} << 32) / AudioClip::kSampleRate;
-  const auto outFrames = static_cast<std::size_t>(
-      std::llround(static_cast<double>(inFrames) * AudioClip::kSampleRate / rate));
+  const std::size_t outFrames = ResampledFrames(inFrames, rate);
   const auto width = static_cast<std::size_t>(channels);
   std::vector<std::int16_t> out(outFrames * width);
   for (std::size_t i = 0; i < outFrames; ++i) {
@@ -131,7 +136,23 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> p
       pcm16_(std::move(pcm16)),
       float_(std::move(samples)) {}
 
+AudioClip::AudioClip(std::string name, int channels, std::size_t frames, Source source)
+    : name_(std::move(name)), channels_(channels), frames_(frames), source_(std::move(source)) {}
+
+void AudioClip::Prepare() const {
+  std::call_once(made_, [this] {
+    if (source_.data.empty()) return;
+    WavFormat format;
+    format.channels = static_cast<std::uint16_t>(channels_);
+    format.sampleRate = source_.rate;
+    format.bitsPerSample = source_.bitsPerSample;
+    pcm16_ = ResampleLinear(ToPcm16(source_.data, format), channels_, source_.rate);
+    source_ = {};
+  });
+}
+
 float AudioClip::Sample(std::size_t frame, int channel) const {
+  Prepare();
   const std::size_t at = frame * static_cast<std::size_t>(channels_) + (channels_ == 2 ? static_cast<std::size_t>(channel & 1) : 0u);
   return pcm16_.empty() ? float_[at] : static_cast<float>(pcm16_[at]) / 32768.0f;
 }
@@ -171,8 +192,9 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::uint8_t>
                                 "of {}-byte frames",
                                 size, format->blockAlign));
       }
-      auto samples = ResampleLinear(ToPcm16(body, *format), format->channels, format->sampleRate);
-      return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), format->channels, std::move(samples), {}));
+      Source data{{body.begin(), body.end()}, format->sampleRate, format->bitsPerSample};
+      const std::size_t frames = ResampledFrames(size / format->blockAlign, format->sampleRate);
+      return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), format->channels, frames, std::move(data)));
     }
     // Chunks are padded to an even size.
     offset = bodyStart + size + (size & 1u);

@@ -4,11 +4,14 @@
 // the memory of stereo float, and no precision lost, the files being 16-bit); a clip
 // made from float samples keeps them as given, interleaved stereo. Clips are immutable
 // once made and shared (shared_ptr) by every voice that plays them, so a clip outlives
-// the voices that still read it.
+// the voices that still read it. A file's samples are converted to 48 kHz when first
+// read (or at Prepare), not when the file is loaded: a run without a device never reads
+// them (the music's conversion was a tenth of a headless start).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,18 +51,38 @@ class AudioClip {
   float Sample(std::size_t frame, int channel) const;
   /// The samples as stored, interleaved by Channels(): exactly one of the two is
   /// non-empty for a clip of at least one frame (16-bit for decoded files).
-  std::span<const std::int16_t> Pcm16() const { return pcm16_; }
+  std::span<const std::int16_t> Pcm16() const {
+    Prepare();
+    return pcm16_;
+  }
   std::span<const float> Float() const { return float_; }
-  /// Bytes the samples take.
-  std::size_t ByteSize() const { return pcm16_.size() * sizeof(std::int16_t) + float_.size() * sizeof(float); }
+  /// Bytes the samples take (once made).
+  std::size_t ByteSize() const {
+    return float_.empty() ? frames_ * static_cast<std::size_t>(channels_) * sizeof(std::int16_t)
+                          : float_.size() * sizeof(float);
+  }
+  /// Makes a file's samples now if they are not yet (any thread; a second caller waits
+  /// for the first). A backend calls it before a voice reaches its audio thread, so the
+  /// device's callback never converts a file.
+  void Prepare() const;
 
  private:
+  // A file's data chunk, kept until its samples are made.
+  struct Source {
+    std::vector<std::uint8_t> data;
+    std::uint32_t rate = 0;
+    std::uint16_t bitsPerSample = 0;
+  };
+
   AudioClip(std::string name, int channels, std::vector<std::int16_t> pcm16, std::vector<float> samples);
+  AudioClip(std::string name, int channels, std::size_t frames, Source source);
 
   std::string name_;
   int channels_ = kChannels;
   std::size_t frames_ = 0;
-  std::vector<std::int16_t> pcm16_;
+  mutable std::once_flag made_;
+  mutable Source source_;
+  mutable std::vector<std::int16_t> pcm16_;
   std::vector<float> float_;
 };
 

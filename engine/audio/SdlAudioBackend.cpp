@@ -52,6 +52,12 @@ SdlAudioBackend::~SdlAudioBackend() {
   // backend (a restarted run) finds it up; the process's end stops it.
 }
 
+VoiceId SdlAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+  // Also before the device opens: the voice may still be playing when it does.
+  if (clip) clip->Prepare();
+  return AudioBackend::Play(std::move(clip), volume, loop);
+}
+
 void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {
   auto* backend = static_cast<SdlAudioBackend*>(self);
   const auto frames = static_cast<std::size_t>(bytes) / (sizeof(float) * AudioMixer::kChannels);

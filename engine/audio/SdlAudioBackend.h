@@ -19,6 +19,8 @@ class SdlAudioBackend final : public AudioBackend {
   SdlAudioBackend();
   ~SdlAudioBackend() override;
 
+  /// Makes the clip's samples here, on the caller's thread, before the device can read them.
+  VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume = 1.0f, bool loop = false) override;
   void Update(double deltaSeconds) override;
   bool HasDevice() const override { return device_ != 0; }
   /// Opens the default output device now, if that has not been tried yet; false (and a

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -135,6 +136,28 @@ TEST_P(AudioClipFormatTest, DecodesTo48kWithLinearResamplingIn16Bits) {
     const unsigned right = spec.channels == 2 ? 1 : 0;
     ASSERT_NEAR(clip->Sample(i, 0), Expected(spec, source, 0), 1e-4) << "frame " << i;
     ASSERT_NEAR(clip->Sample(i, 1), Expected(spec, source, right), 1e-4) << "frame " << i;
+  }
+  // The length told before the samples were made is the length they have.
+  EXPECT_EQ(clip->Pcm16().size(), clip->Frames() * spec.channels);
+}
+
+// A file's samples are made on first use; two threads asking at once both get them whole.
+TEST(AudioClipTest, SamplesMadeOnFirstUseAreWholeForEveryThread) {
+  const Bytes wav = MakeWav({1, 2, 22050, 16}, 20000);
+  auto reference = AudioClip::Decode(wav, "ramp", "ramp.wav", nullptr);
+  ASSERT_TRUE(reference);
+  reference->Prepare();
+  const std::vector<std::int16_t> want(reference->Pcm16().begin(), reference->Pcm16().end());
+  ASSERT_EQ(want.size(), reference->Frames() * 2);
+  for (int round = 0; round < 20; ++round) {
+    auto clip = AudioClip::Decode(wav, "ramp", "ramp.wav", nullptr);
+    ASSERT_TRUE(clip);
+    std::vector<std::int16_t> seen[2];
+    std::thread other([&] { seen[1].assign(clip->Pcm16().begin(), clip->Pcm16().end()); });
+    seen[0].assign(clip->Pcm16().begin(), clip->Pcm16().end());
+    other.join();
+    ASSERT_EQ(seen[0], want);
+    ASSERT_EQ(seen[1], want);
   }
 }
 
