@@ -65,12 +65,12 @@ bool ReadEvent(const nlohmann::json& j, const std::string& at, AnimationEvent* o
 
 }  // namespace
 
-std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc,
-                                                     std::string* error) {
+std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc, std::string* error,
+                                                     std::string_view defaultName) {
   if (!animjson::CheckObject(doc, {"name", "length", "loop", "curves", "events"}, "", error))
     return std::nullopt;
 
-  std::string name;
+  std::string name(defaultName);
   bool loop = false;
   float length = -1;
   if (!animjson::ReadString(doc, "name", "", &name, error) ||

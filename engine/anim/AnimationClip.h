@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,8 +61,10 @@ class AnimationClip {
   /// Every field is optional but a curve's property and keys and an event's function.
   /// Without "length" the clip lasts until its latest key or event.
   /// On failure returns nothing and sets *error to a message naming the field,
-  /// e.g. "curves[2].property: expected a string".
-  static std::optional<AnimationClip> FromJson(const nlohmann::json& data, std::string* error);
+  /// e.g. "curves[2].property: expected a string". `name` is the clip's name when the
+  /// document gives none.
+  static std::optional<AnimationClip> FromJson(const nlohmann::json& data, std::string* error,
+                                               std::string_view name = {});
 
  private:
   std::string name_;

@@ -88,10 +88,8 @@ bool ReadState(const nlohmann::json& j, const std::string& at, const ClipLoader&
   } else if (clip->is_object()) {
     // A clip in place goes by its state's name unless it has its own, so messages about
     // its curves can say which one.
-    nlohmann::json named = *clip;
-    if (!named.contains("name")) named["name"] = out->name;
     std::string reason;
-    auto inlineClip = AnimationClip::FromJson(named, &reason);
+    auto inlineClip = AnimationClip::FromJson(*clip, &reason, out->name);
     if (!inlineClip) return Fail(error, fmt::format("{}.clip.{}", at, reason));
     out->clip = std::make_shared<const AnimationClip>(std::move(*inlineClip));
   } else {

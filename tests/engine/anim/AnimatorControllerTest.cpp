@@ -53,6 +53,13 @@ TEST(AnimatorControllerTest, ReadsStatesWithPathAndInlineClips) {
   EXPECT_FLOAT_EQ(c->State(1).speed, 1.0f);
   EXPECT_TRUE(c->State(2).loop);    // from the clip
   EXPECT_FALSE(c->State(3).loop);   // the state's own flag wins
+  // A clip in place goes by its state's name unless it has its own.
+  EXPECT_EQ(c->State(1).clip->Name(), "IdleWindow");
+  auto named = AnimatorController::FromJson(
+      nlohmann::json::parse(R"({"states": [{"name": "Idle", "clip": {"name": "Breathe", "length": 1}}]})"),
+      nullptr, &error);
+  ASSERT_TRUE(named) << error;
+  EXPECT_EQ(named->State(0).clip->Name(), "Breathe");
 }
 
 TEST(AnimatorControllerTest, DefaultStateIsTheFirstWhenNotNamed) {
