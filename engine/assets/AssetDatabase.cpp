@@ -132,6 +132,15 @@ json AssetDatabase::ReadJson(const fs::path& file) {
   }
 }
 
+const json& AssetDatabase::ReadSharedJson(const fs::path& file) {
+  auto [it, fresh] = shared_.try_emplace(file.native());
+  if (fresh) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) it->second = ReadJson(file);
+  }
+  return it->second;
+}
+
 void AssetDatabase::Report(AssetError error) {
   Log::Error("asset " + error.ToString());
   errors_.push_back(std::move(error));

@@ -65,6 +65,10 @@ class AssetDatabase {
 
   /// Parses a JSON file with comments; reports and returns null on failure.
   nlohmann::json ReadJson(const std::filesystem::path& file);
+  /// A small file that many assets read (a folder's sprite borders): parsed at the first
+  /// read and kept, so a broken one is reported once. Null when missing (not reported)
+  /// or broken.
+  const nlohmann::json& ReadSharedJson(const std::filesystem::path& file);
 
   void Report(AssetError error);
   const std::vector<AssetError>& Errors() const { return errors_; }
@@ -99,6 +103,7 @@ class AssetDatabase {
   std::unordered_map<std::string, GameObject*> templates_;  // by file
   std::unordered_map<std::string, Object*> assets_;         // by file
   std::unordered_map<std::string, std::unique_ptr<TextAsset>> texts_;
+  std::unordered_map<std::string, nlohmann::json> shared_;  // ReadSharedJson's, by path
   std::vector<std::unique_ptr<Object>> owned_;
   std::map<std::string, Loader> loaders_;
   std::vector<std::string> loading_;  // files being read, for nesting cycles

@@ -39,14 +39,13 @@ std::unique_ptr<Object> Sprite::LoadPng(const std::filesystem::path& file, Asset
   sprite->fileHeight_ = height;
 
   const std::filesystem::path bordersFile = file.parent_path() / "borders.json";
-  std::error_code ec;
-  if (std::filesystem::exists(bordersFile, ec)) {
+  // One file for the folder, read once for all its sprites.
+  if (const nlohmann::json& all = db.ReadSharedJson(bordersFile); !all.is_null()) {
     const std::string where = db.Relative(bordersFile);
-    nlohmann::json all = db.ReadJson(bordersFile);
-    if (!all.is_null() && !all.is_object()) {
+    if (!all.is_object()) {
       db.Report({where, "", "expected an object of sprite name to [left, top, right, bottom]"});
-    } else if (all.is_object() && all.contains(sprite->name)) {
-      const nlohmann::json& b = all[sprite->name];
+    } else if (auto found = all.find(sprite->name); found != all.end()) {
+      const nlohmann::json& b = *found;
       glm::vec4 v(0.f);
       bool ok = b.is_array() && b.size() == 4;
       for (size_t i = 0; ok && i < 4; ++i) {

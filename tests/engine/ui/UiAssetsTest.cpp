@@ -118,6 +118,28 @@ TEST_F(UiAssetsTest, BrokenBordersAndImagesAreReportedAndTheSpriteStillLoads) {
   EXPECT_NE(Errors(t.rt).find("fonts/Broken.ttf: not a TrueType font"), std::string::npos) << Errors(t.rt);
 }
 
+// A folder's borders file is read once for all its sprites: a broken one is one error,
+// not one per sprite, and a sound one serves each.
+TEST_F(UiAssetsTest, AFoldersBordersFileIsReadOnceForAllItsSprites) {
+  Write("sprites/borders.json", R"({"panel": [1, 2,)");
+  {
+    palvo_test::TestRuntime t({dir_, {}, 1});
+    InstallUi(t.rt);
+    ASSERT_NE(t.rt.Assets().Load<Sprite>("sprites/panel"), nullptr);
+    ASSERT_NE(t.rt.Assets().Load<Sprite>("sprites/coin"), nullptr);
+    const std::string errors = Errors(t.rt);
+    const size_t first = errors.find("sprites/borders.json: not valid JSON");
+    ASSERT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find("sprites/borders.json", first + 1), std::string::npos) << errors;
+  }
+  Write("sprites/borders.json", R"({"panel": [24, 24, 24, 24], "coin": [2, 3, 4, 5]})");
+  palvo_test::TestRuntime t({dir_, {}, 1});
+  InstallUi(t.rt);
+  EXPECT_EQ(t.rt.Assets().Load<Sprite>("sprites/panel")->border, glm::vec4(24.f));
+  EXPECT_EQ(t.rt.Assets().Load<Sprite>("sprites/coin")->border, glm::vec4(2.f, 3.f, 4.f, 5.f));
+  EXPECT_TRUE(t.rt.Assets().Errors().empty()) << Errors(t.rt);
+}
+
 // A loaded sprite holds its file, not its pixels, until a texture is made: a body that
 // does not decode shows then, named, and gives no pixels.
 TEST_F(UiAssetsTest, ASpriteDecodesItsFileOnlyWhenItsPixelsAreAskedFor) {
