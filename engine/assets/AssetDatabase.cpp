@@ -1,5 +1,8 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -35,16 +38,40 @@ void AssetDatabase::BuildIndex() {
     if (!root_.empty()) Log::Error("asset folder " + root_.string() + " does not exist");
     return;
   }
-  for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    if (!it->is_regular_file()) continue;
-    const fs::path& file = it->path();
-    std::string rel = Relative(file);
-    std::string noExt = rel.substr(0, rel.size() - file.extension().string().size());
-    byName_[file.stem().string()].push_back(rel);
-    byPath_[noExt] = rel;
-    byPath_[rel] = rel;
+  IndexFolder(root_.native(), "");
+}
+
+// Read with readdir rather than a recursive_directory_iterator, which made and split a
+// path for every entry (most of the index's cost). Depth first in the directory's own
+// order, as the iterator went: symbolic links to files count, to folders do not, and a
+// folder that cannot be read is left out.
+void AssetDatabase::IndexFolder(const std::string& dir, const std::string& relDir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* entry = readdir(d)) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    const std::string full = dir + "/" + entry->d_name;
+    bool folder = entry->d_type == DT_DIR, file = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat st {};
+      if (stat(full.c_str(), &st) != 0) continue;
+      file = S_ISREG(st.st_mode);
+      folder = entry->d_type == DT_UNKNOWN && S_ISDIR(st.st_mode);
+    }
+    const std::string rel = relDir + entry->d_name;
+    if (folder) {
+      IndexFolder(full, rel + "/");
+    } else if (file) {
+      // As filesystem::path has them: a leading dot starts the stem, not an extension.
+      const size_t dot = name.rfind('.');
+      const size_t extSize = dot != std::string_view::npos && dot > 0 ? name.size() - dot : 0;
+      byName_[std::string(name.substr(0, name.size() - extSize))].push_back(rel);
+      byPath_[rel.substr(0, rel.size() - extSize)] = rel;
+      byPath_[rel] = rel;
+    }
   }
+  closedir(d);
 }
 
 namespace {

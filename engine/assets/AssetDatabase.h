@@ -91,6 +91,7 @@ class AssetDatabase {
   enum class Kind { Template, Scene, Asset, Text };
   static Kind KindOf(const nlohmann::json& data);
   void BuildIndex();
+  void IndexFolder(const std::string& dir, const std::string& relDir);
   Object* LoadAssetFile(const std::filesystem::path& file, const TypeInfo& expected);
   GameObject* ReadTemplateFile(const std::filesystem::path& file);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -203,6 +204,34 @@ TEST_F(AssetErrorsTest, ConfigAssetsLoadAsTypedRecordsByNameOrPath) {
   EXPECT_TRUE(t.Logged(LogLevel::Error, "config/wrong.json: ProbeConfig.level: expected an integer"));
   EXPECT_EQ(t.rt.Assets().Load<ProbeConfig>("missing"), nullptr);
   EXPECT_TRUE(t.Logged(LogLevel::Error, "missing: missing file"));
+}
+
+// The index holds every file under the root by path (with and without its extension)
+// and by name: nested folders, a file linked in, not a folder linked in (the folder it
+// names is indexed where it stands), names with several dots or a leading one.
+TEST_F(AssetErrorsTest, TheIndexFindsEveryFileByPathAndName) {
+  Write("config/deep/er/leaf.json", "{}");
+  Write("config/two.dots.json", "{}");
+  Write("config/.hidden", "x");
+  Write("textures/plain", "x");
+  Write("outside/linked.json", "{}");
+  fs::create_directory_symlink(dir_ / "outside", dir_ / "config" / "folderlink");
+  fs::create_symlink(dir_ / "outside" / "linked.json", dir_ / "config" / "filelink.json");
+  palvo_test::TestRuntime t({dir_, {}, 0});
+  const AssetDatabase& db = t.rt.Assets();
+  const std::vector<std::string> want = {"config/.hidden", "config/deep/er/leaf.json", "config/filelink.json",
+                                         "config/two.dots.json", "outside/linked.json", "textures/plain"};
+  const std::vector<std::string> listed = db.ResourcePaths();
+  for (const char* rel : {"config/deep/er/leaf.json", "config/filelink.json", "config/two.dots.json", "outside/linked.json"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), rel), listed.end()) << rel;
+  for (const std::string& rel : want) EXPECT_EQ(db.Resolve(rel), dir_ / rel) << rel;
+  EXPECT_EQ(db.Resolve("config/deep/er/leaf"), dir_ / "config/deep/er/leaf.json");
+  EXPECT_EQ(db.Resolve("config/two.dots"), dir_ / "config/two.dots.json");
+  EXPECT_EQ(db.Resolve("two.dots"), dir_ / "config/two.dots.json") << "by name";
+  EXPECT_EQ(db.Resolve(".hidden"), dir_ / "config/.hidden") << "a leading dot is part of the name";
+  EXPECT_EQ(db.Resolve("filelink"), dir_ / "config/filelink.json");
+  EXPECT_TRUE(db.Resolve("config/folderlink/linked").empty()) << "a linked folder is not walked";
+  EXPECT_EQ(db.Resolve("linked"), dir_ / "outside/linked.json");
 }
 
 TEST_F(AssetErrorsTest, ValidateAllReportsAcrossTheTreeAndSceneLoadsAsync) {
