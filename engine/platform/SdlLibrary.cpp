@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #ifndef __EMSCRIPTEN__
@@ -34,11 +33,11 @@ const Library* Load() {
     return nullptr;
   }
   bool complete = true;
-#define PALVO_SDL_LOOKUP(name)                                                                     \
-  library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                   \
-  if (!library.name) {                                                                             \
-    Log::Error(std::string("SDL: ") + kLibraryName + " has no " #name "; it is older than 2.0.14"); \
-    complete = false;                                                                              \
+#define PALVO_SDL_LOOKUP(name)                                                                          \
+  library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                        \
+  if (!library.name) {                                                                                  \
+    Log::Error(std::string("SDL: ") + kLibraryName + " has no " #name "; palvo needs SDL 2.0.14 or later"); \
+    complete = false;                                                                                   \
   }
   PALVO_SDL_FUNCTIONS(PALVO_SDL_LOOKUP)
 #undef PALVO_SDL_LOOKUP

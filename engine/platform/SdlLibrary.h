@@ -1,7 +1,7 @@
 #pragma once
 // SDL, opened when first wanted rather than when the program starts. A headless run
 // never needs it, and loading it with the fifty-odd libraries it links (X11, Wayland,
-// PulseAudio, D-Bus, libsystemd) cost every start about 8 ms and a page of memory each.
+// PulseAudio, D-Bus, libsystemd) cost every start about 8 ms.
 // The web build links SDL in, and the table then points straight at it.
 #include <SDL.h>
 
