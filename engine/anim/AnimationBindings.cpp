@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Math.h"
 #include "engine/object/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Context.h"
@@ -175,13 +176,13 @@ int AnimationBindings::BindCurve(Table& table, const PropertyCurve& curve, GameO
   }
 
   // Curves on one target (x, y and z of a position) share it, so it is written once.
-  for (size_t i = 0; i < table.targets.size(); ++i) {
+  // They come one after another: the newest target is the likeliest.
+  for (size_t i = table.targets.size(); i-- > 0;) {
     const Target& t = table.targets[i];
     if (t.kind == target.kind && t.object == target.object && t.field == target.field) return static_cast<int>(i);
   }
-  // Only a rotation needs its rest pose, and only once for its target: the Euler
-  // conversion was a tenth of building a level.
-  if (target.kind == TargetKind::Rotation) target.restEuler = at->localEulerAngles();
+  // Only a rotation needs its rest pose, and only once for its target.
+  if (target.kind == TargetKind::Rotation) target.restRotation = at->localRotation();
   table.targets.push_back(target);
   return static_cast<int>(table.targets.size() - 1);
 }
@@ -204,7 +205,13 @@ void AnimationBindings::Flush(size_t table) {
         t->SetLocalPosition(merge(t->localPosition()));
         break;
       }
-      case TargetKind::Rotation: static_cast<Transform*>(o)->SetLocalEulerAngles(merge(g.restEuler)); break;
+      case TargetKind::Rotation:
+        if (mask != 7 && !g.restEulerKnown) {
+          g.restEuler = ToEulerDegrees(g.restRotation);
+          g.restEulerKnown = true;
+        }
+        static_cast<Transform*>(o)->SetLocalEulerAngles(merge(g.restEuler));
+        break;
       case TargetKind::Scale: {
         auto* t = static_cast<Transform*>(o);
         t->SetLocalScale(merge(t->localScale()));

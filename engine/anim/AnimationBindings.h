@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClip.h"
@@ -82,8 +83,12 @@ class AnimationBindings {
     glm::vec4 staged{0};
     // Rotation is written whole from Euler angles; axes no curve drives keep the angles
     // the object had when it was bound (reading them back from the quaternion would
-    // flip between equivalent triples and jolt the animated axes).
+    // flip between equivalent triples and jolt the animated axes). The angles are worked
+    // out from the bound rotation at the first flush that needs them: most rotations
+    // are driven on all three axes, and the conversion was a tenth of building a level.
+    glm::quat restRotation{1, 0, 0, 0};
     glm::vec3 restEuler{0};
+    bool restEulerKnown = false;
   };
   struct Table {
     const AnimationClip* clip = nullptr;

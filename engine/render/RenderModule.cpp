@@ -30,16 +30,6 @@ constexpr int kMaxTargetSide = 8192;
 
 uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
-template <class T>
-void Erase(std::vector<T*>& list, const Component& c) {
-  std::erase_if(list, [&](T* t) { return static_cast<const Component*>(t) == &c; });
-}
-
-template <class T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
 }  // namespace
 
 RenderModule::RenderModule(Runtime& runtime, std::unique_ptr<RenderBackend> backend, bool drawEachFrame)
@@ -165,12 +155,23 @@ TextureHandle RenderModule::TextureFor(const Sprite& sprite) {
 
 // ---- components ----
 
+template <class F>
+void RenderModule::WithListOf(Component& c, F&& f) {
+  if (auto* cam = GameObject::As<Camera>(&c)) f(cameras_, cam);
+  else if (auto* light = GameObject::As<Light>(&c)) f(lights_, light);
+  else if (auto* r = GameObject::As<MeshRenderer>(&c)) f(renderers_, r);
+  else if (auto* text = GameObject::As<TextMesh>(&c)) f(texts_, text);
+  else if (auto* ps = GameObject::As<ParticleSystem>(&c)) f(particles_, ps);
+}
+
 void RenderModule::Track(Component& c) {
-  if (auto* cam = GameObject::As<Camera>(&c)) AddOnce(cameras_, cam);
-  else if (auto* light = GameObject::As<Light>(&c)) AddOnce(lights_, light);
-  else if (auto* r = GameObject::As<MeshRenderer>(&c)) AddOnce(renderers_, r);
-  else if (auto* text = GameObject::As<TextMesh>(&c)) AddOnce(texts_, text);
-  else if (auto* ps = GameObject::As<ParticleSystem>(&c)) AddOnce(particles_, ps);
+  const uint32_t at = c.GetInstanceId().index;
+  if (at < placeOf_.size() && placeOf_[at] != 0) return;
+  WithListOf(c, [&](auto& list, auto* item) {
+    if (at >= placeOf_.size()) placeOf_.resize(std::max<size_t>(at + 1, placeOf_.size() * 2), 0);
+    placeOf_[at] = static_cast<uint32_t>(list.size() + 1);
+    list.push_back(item);
+  });
 }
 
 void RenderModule::OnComponentAwake(Component& c) {
@@ -182,15 +183,34 @@ std::vector<const TypeInfo*> RenderModule::TrackedTypes() const {
 }
 
 void RenderModule::OnComponentDestroyed(Component& c) {
-  Erase(cameras_, c);
-  Erase(lights_, c);
-  Erase(renderers_, c);
-  Erase(texts_, c);
-  Erase(particles_, c);
+  const uint32_t at = c.GetInstanceId().index;
+  if (at >= placeOf_.size() || placeOf_[at] == 0) return;
+  const size_t place = placeOf_[at] - 1;
+  placeOf_[at] = 0;
+  WithListOf(c, [&](auto& list, auto*) { list[place] = nullptr; });
+  ++dead_;
 }
 
 // Components that woke before the module was installed are found once, in hierarchy order.
 void RenderModule::ScanIfNeeded() {
+  if (dead_ > 0) {
+    // Closed up in order: the order of the lists is the order things are drawn in.
+    auto closeUp = [&](auto& list) {
+      size_t kept = 0;
+      for (auto* item : list) {
+        if (!item) continue;
+        if (list[kept] != item) placeOf_[item->GetInstanceId().index] = static_cast<uint32_t>(kept + 1);
+        list[kept++] = item;
+      }
+      list.resize(kept);
+    };
+    closeUp(cameras_);
+    closeUp(lights_);
+    closeUp(renderers_);
+    closeUp(texts_);
+    closeUp(particles_);
+    dead_ = 0;
+  }
   if (scanned_) return;
   scanned_ = true;
   runtime_.ForEachLiveRoot([&](GameObject& root) {
@@ -209,7 +229,7 @@ std::vector<Camera*> RenderModule::CamerasInDrawOrder() {
   ScanIfNeeded();
   std::vector<Camera*> out;
   for (Camera* c : cameras_)
-    if (c->isActiveAndEnabled() && !c->IsDying()) out.push_back(c);
+    if (c && c->isActiveAndEnabled() && !c->IsDying()) out.push_back(c);
   std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     const bool ta = static_cast<bool>(a->targetTexture), tb = static_cast<bool>(b->targetTexture);
     if (ta != tb) return ta;  // into textures first: the UI of this frame may show them
@@ -221,7 +241,7 @@ std::vector<Camera*> RenderModule::CamerasInDrawOrder() {
 
 Light* RenderModule::ActiveLight() const {
   for (Light* l : lights_)
-    if (l->isActiveAndEnabled() && !l->IsDying()) return l;
+    if (l && l->isActiveAndEnabled() && !l->IsDying()) return l;
   return nullptr;
 }
 
@@ -252,8 +272,8 @@ void RenderModule::Animate(double dt) {
   // By index up to the entry-time end: a stop action may wake or destroy others.
   const size_t n = particles_.size();
   for (size_t i = 0; i < n && i < particles_.size(); ++i) {
-    ParticleSystem* ps = particles_[i];
-    if (ps->isActiveAndEnabled() && !ps->IsDying()) ps->Step(step);
+    ParticleSystem* ps = particles_[i];  // null: destroyed by an earlier one's stop action
+    if (ps && ps->isActiveAndEnabled() && !ps->IsDying()) ps->Step(step);
   }
 }
 
@@ -268,7 +288,7 @@ void RenderModule::BuildSceneLists() {
   billboards_.clear();
   billboardLayers_.clear();
   for (MeshRenderer* r : renderers_) {
-    if (!r->isActiveAndEnabled() || r->IsDying()) continue;
+    if (!r || !r->isActiveAndEnabled() || r->IsDying()) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
     const int subMeshes = SubMeshCount(r->mesh);
     for (int sub = 0; sub < subMeshes; ++sub) {
@@ -294,7 +314,7 @@ void RenderModule::BuildSceneLists() {
   }
   RenderOverlay* ui = runtime_.GetModule<RenderOverlay>();
   for (TextMesh* t : texts_) {
-    if (!t->isActiveAndEnabled() || t->IsDying() || t->text.empty() || !ui) continue;
+    if (!t || !t->isActiveAndEnabled() || t->IsDying() || t->text.empty() || !ui) continue;
     Font* font = ui->FontFor(t->font.Get());
     if (!font) continue;
     const glm::mat4 world = t->transform().localToWorldMatrix();
@@ -316,7 +336,7 @@ void RenderModule::BuildSceneLists() {
     }
   }
   for (ParticleSystem* ps : particles_) {
-    if (!ps->isActiveAndEnabled() || ps->IsDying()) continue;
+    if (!ps || !ps->isActiveAndEnabled() || ps->IsDying()) continue;
     const TextureHandle texture = ps->texture ? TextureFor(*ps->texture.Get()) : TextureHandle{};
     const int layer = ps->gameObject().layer();
     for (const Billboard& b : ps->Billboards()) {

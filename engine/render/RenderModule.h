@@ -138,8 +138,12 @@ class RenderModule final : public RuntimeModule {
     glm::ivec2 size{0, 0};
     bool refused = false;  // a bad size, reported once
   };
+  // Tracked components found once if need be, and the destroyed ones' places closed up:
+  // called before any of the lists below is read.
   void ScanIfNeeded();
   void Track(Component& c);
+  template <class F>
+  void WithListOf(Component& c, F&& f);
   void ReleaseResources();
   void BuildSceneLists();
   void DrawBuzz();
@@ -160,6 +164,12 @@ class RenderModule final : public RuntimeModule {
   std::vector<MeshRenderer*> renderers_;
   std::vector<TextMesh*> texts_;
   std::vector<ParticleSystem*> particles_;
+  // Where each tracked component sits in its list, by its object index (place + 1; 0:
+  // not tracked): a level's hundreds of renderers are destroyed together, and finding
+  // each by a search was quadratic. A destroyed one's place is left empty until the
+  // lists are next read (dead_ of them).
+  std::vector<uint32_t> placeOf_;
+  size_t dead_ = 0;
 
   // By (detail × 8 + PrimitiveType) × 16 + sub-mesh: looked up for every mesh renderer
   // and detail level every frame, so an array rather than a hash.

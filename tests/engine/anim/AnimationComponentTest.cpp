@@ -107,4 +107,29 @@ TEST_F(AnimationComponentTest, StopUnknownClipsAndPlayAutomaticallyOff) {
   EXPECT_EQ(ctx.ErrorCount(), 0) << ctx.Joined();
 }
 
+// A clip that drives one axis of a rotation leaves the other two at the angles the
+// object had when bound; one that drives all three sets them all.
+TEST_F(AnimationComponentTest, UndrivenAxesOfARotationKeepTheirRestAngles) {
+  files.Write("anim/roll.json", R"({"type": "AnimationClip", "length": 1,
+    "curves": [{"path": "Wheel", "property": "rotation.y", "keys": [[0, 0, 90, 90], [1, 90, 90, 90]]}]})");
+  files.Write("anim/tumble.json", R"({"type": "AnimationClip", "length": 1,
+    "curves": [{"path": "Wheel", "property": "rotation.x", "keys": [[0, 10, 0, 0], [1, 10, 0, 0]]},
+               {"path": "Wheel", "property": "rotation.y", "keys": [[0, 20, 0, 0], [1, 20, 0, 0]]},
+               {"path": "Wheel", "property": "rotation.z", "keys": [[0, 30, 0, 0], [1, 30, 0, 0]]}]})");
+  files.Write("templates/cart.json", R"({"root": {"name": "Cart", "components": [
+      {"type": "Animation", "fields": {"clips": ["@anim/roll", "@anim/tumble"]}}],
+    "children": [{"name": "Wheel", "rotation": [30, 0, 50]}]}})");
+  run.reset();  // a runtime indexes its assets as it starts
+  run = std::make_unique<palvo_test::TestRuntime>(RuntimeOptions{files.Root(), {}, 1});
+  GameObject* cart = run->rt.Instantiate(*run->rt.Assets().LoadTemplate("templates/cart"));
+  ASSERT_NE(cart, nullptr);
+  Transform* wheel = cart->transform().Find("Wheel");
+  run->Frames(30);  // half a second: y at 45
+  auto facing = [&](glm::vec3 euler) { return std::abs(glm::dot(wheel->localRotation(), EulerDegrees(euler))); };
+  EXPECT_NEAR(facing({30, 45, 50}), 1, 1e-4);
+  ASSERT_TRUE(cart->GetComponent<Animation>()->Play("tumble"));
+  run->Frames(3);
+  EXPECT_NEAR(facing({10, 20, 30}), 1, 1e-4);
+}
+
 }  // namespace

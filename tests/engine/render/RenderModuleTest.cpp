@@ -59,6 +59,35 @@ TEST(RenderModuleTest, AHeadlessRunDrawsNothingUntilACaptureAsksAndRefusesWithou
   EXPECT_EQ(recorder->inner.TotalCounts().frames, 1) << "still headless: frames draw only when captured";
 }
 
+// Renderers stay in the order they woke in as others among them are destroyed, in
+// twos, then one whose place the first closing-up moved, with another added after.
+TEST(RenderModuleTest, DestroyedRenderersLeaveTheOthersDrawnInTheirOrder) {
+  RenderTestScene s;
+  s.AddCamera("Main");
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 5; ++i) {
+    boxes.push_back(s.Object("Box" + std::to_string(i), {static_cast<float>(i), 0, 0}));
+    boxes.back()->AddComponent<MeshRenderer>();
+  }
+  auto drawn = [&] {
+    s.t.Frames(1);
+    std::vector<int> xs;
+    if (s.Recorder().passes.size() != 1u) return xs;
+    for (const DrawItem& item : s.Recorder().passes[0].items) xs.push_back(static_cast<int>(item.model[3].x));
+    return xs;
+  };
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2, 3, 4}));
+  s.t.rt.DestroyImmediate(boxes[1]);
+  s.t.rt.DestroyImmediate(boxes[3]->GetComponent<MeshRenderer>());
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 2, 4}));
+  s.t.rt.DestroyImmediate(boxes[4]);
+  s.Object("Box5", {5, 0, 0})->AddComponent<MeshRenderer>();
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 2, 5}));
+  s.t.rt.DestroyImmediate(boxes[0]);
+  s.t.rt.DestroyImmediate(boxes[2]);
+  EXPECT_EQ(drawn(), (std::vector<int>{5}));
+}
+
 TEST(RenderModuleTest, TheBuzzMarkShowsForAMomentAfterAHapticPulse) {
   RenderTestScene s;
   s.t.Frames(1);
