@@ -34,6 +34,7 @@ void Animation::EnsurePlayer() {
   clipTable_.clear();
   player_ = AnimationPlayer();
   bindings_.Clear();
+  AnimationBindings::PathMemo paths;
   for (size_t i = 0; i < clips.size(); ++i) {
     builtFor_.push_back(clips[i].Id());
     AnimationClipAsset* asset = clips[i].Get();
@@ -47,7 +48,7 @@ void Animation::EnsurePlayer() {
       Report(fmt::format("clips[{}]: {}", i, r.message));
       continue;
     }
-    clipTable_.push_back(bindings_.Bind(*asset->Clip(), gameObject(), *this));
+    clipTable_.push_back(bindings_.Bind(*asset->Clip(), gameObject(), *this, &paths));
   }
 }
 

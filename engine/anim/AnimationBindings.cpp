@@ -67,7 +67,7 @@ AnimationBindings::~AnimationBindings() = default;
 AnimationBindings::AnimationBindings(AnimationBindings&&) noexcept = default;
 AnimationBindings& AnimationBindings::operator=(AnimationBindings&&) noexcept = default;
 
-size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, const Component& owner) {
+size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, const Component& owner, PathMemo* memo) {
   for (size_t i = 0; i < tables_.size(); ++i)
     if (tables_[i]->clip == &clip) return i;
   auto table = std::make_unique<Table>();
@@ -75,6 +75,7 @@ size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, cons
   const auto& curves = clip.Curves();
   table->curveTarget.assign(curves.size(), -1);
   table->curveChannel.assign(curves.size(), 0);
+  table->targets.reserve(clip.PropertyRuns());
   // A clip's curves come in runs on one path (x, y, z of one property): found once a run.
   const std::string* path = nullptr;
   Transform* at = nullptr;
@@ -82,7 +83,15 @@ size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, cons
     int channel = 0;
     if (!path || *path != curves[i].path) {
       path = &curves[i].path;
-      at = path->empty() ? &root.transform() : root.transform().Find(*path);
+      if (path->empty()) {
+        at = &root.transform();
+      } else if (memo) {
+        auto [it, added] = memo->try_emplace(*path, nullptr);
+        if (added) it->second = root.transform().Find(*path);
+        at = it->second;
+      } else {
+        at = root.transform().Find(*path);
+      }
     }
     table->curveTarget[i] = BindCurve(*table, curves[i], root, at, owner, i, &channel);
     table->curveChannel[i] = static_cast<uint8_t>(channel);

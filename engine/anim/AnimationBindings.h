@@ -8,6 +8,8 @@
 // staging, flushing and sending events allocate nothing.
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,7 +38,11 @@ class AnimationBindings {
   /// bound (no such child, component or field, or a field that is not a number) logs one
   /// error naming `owner`'s object, the clip and the curve, and is skipped from then on.
   /// `clip` must outlive the table (Clear before letting it go).
-  size_t Bind(const AnimationClip& clip, GameObject& root, const Component& owner);
+  /// With `memo`, paths are looked up once for every clip bound with it: give one to a
+  /// run of Bind calls on one root with nothing changing its hierarchy in between (the
+  /// clips of one controller share most of their paths).
+  using PathMemo = std::unordered_map<std::string_view, Transform*>;
+  size_t Bind(const AnimationClip& clip, GameObject& root, const Component& owner, PathMemo* memo = nullptr);
   /// Forgets every table.
   void Clear() { tables_.clear(); }
   size_t TableCount() const { return tables_.size(); }

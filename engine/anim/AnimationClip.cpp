@@ -21,6 +21,13 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop,
   for (auto& e : events_) e.time = std::clamp(e.time, 0.0f, length_);
   std::stable_sort(events_.begin(), events_.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  for (size_t i = 0; i < curves_.size(); ++i) {
+    const PropertyCurve* before = i > 0 ? &curves_[i - 1] : nullptr;
+    const AnimatedProperty& p = curves_[i].property;
+    if (!before || before->path != curves_[i].path || before->property.kind != p.kind ||
+        before->property.component != p.component || before->property.field != p.field)
+      ++propertyRuns_;
+  }
 }
 
 namespace {

@@ -44,6 +44,9 @@ class AnimationClip {
   /// Whether the clip wraps by default; an animator state may override it.
   bool Loop() const { return loop_; }
   const std::vector<PropertyCurve>& Curves() const { return curves_; }
+  /// Runs of curves one after another on one path and property (x, y, z of a position):
+  /// at most that many things the clip drives, known before binding it.
+  size_t PropertyRuns() const { return propertyRuns_; }
   /// In time order.
   const std::vector<AnimationEvent>& Events() const { return events_; }
 
@@ -72,6 +75,7 @@ class AnimationClip {
   bool loop_ = false;
   std::vector<PropertyCurve> curves_;
   std::vector<AnimationEvent> events_;
+  size_t propertyRuns_ = 0;
 };
 
 }  // namespace engine

@@ -46,8 +46,9 @@ void Animator::Build() {
   if (!asset || !asset->Controller()) return;
   player_.emplace(asset->Controller());
   player_->SetSpeed(speed_);
+  AnimationBindings::PathMemo paths;
   for (const AnimatorState& state : asset->Controller()->States())
-    stateTable_.push_back(bindings_.Bind(*state.clip, gameObject(), *this));
+    stateTable_.push_back(bindings_.Bind(*state.clip, gameObject(), *this, &paths));
 }
 
 void Animator::Rebind() {
