@@ -75,6 +75,14 @@ class RenderBackend {
   virtual void DrawScene(const SceneView& view, std::span<const DrawItem> items,
                          std::span<const Billboard> billboards) = 0;
   virtual void DrawUi(RenderTarget target, std::span<const UiQuad> quads) = 0;
+  /// Announces, before the frame's DrawScene passes, the quads the frame's last DrawUi
+  /// will draw over `target`. A backend may then leave out scene items that opaque quads
+  /// of them will hide; the picture is the same either way, provided DrawUi is given
+  /// these quads. The announcement lasts until the next BeginFrame.
+  virtual void WillDrawUi(RenderTarget target, std::span<const UiQuad> quads) {
+    (void)target;
+    (void)quads;
+  }
   /// Ends the frame and presents the window.
   virtual void EndFrame() = 0;
 

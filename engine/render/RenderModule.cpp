@@ -382,7 +382,17 @@ void RenderModule::DrawFrame() {
   summary_.items = static_cast<int>(items_.size());
   summary_.billboards = static_cast<int>(billboards_.size());
 
+  // The interface first: what its opaque windows hide need not be drawn.
+  quads_.clear();
+  if (RenderOverlay* ui = runtime_.GetModule<RenderOverlay>()) ui->BuildDrawList(screen_.x, screen_.y, quads_);
+  if (runtime_.GetHaptics().PulsedWithin(kBuzzSeconds)) {
+    DrawBuzz();
+    summary_.buzz = true;
+  }
+  summary_.uiQuads = static_cast<int>(quads_.size());
+
   backend_->BeginFrame(screen_.x, screen_.y);
+  if (!quads_.empty()) backend_->WillDrawUi(RenderTarget::Window(), quads_);
   bool windowDrawn = false;
   for (Camera* camera : CamerasInDrawOrder()) {
     SceneView view = ViewFor(*camera);
@@ -403,13 +413,6 @@ void RenderModule::DrawFrame() {
     backend_->DrawScene(empty, {}, {});
   }
 
-  quads_.clear();
-  if (RenderOverlay* ui = runtime_.GetModule<RenderOverlay>()) ui->BuildDrawList(screen_.x, screen_.y, quads_);
-  if (runtime_.GetHaptics().PulsedWithin(kBuzzSeconds)) {
-    DrawBuzz();
-    summary_.buzz = true;
-  }
-  summary_.uiQuads = static_cast<int>(quads_.size());
   if (!quads_.empty()) backend_->DrawUi(RenderTarget::Window(), quads_);
   backend_->EndFrame();
 }

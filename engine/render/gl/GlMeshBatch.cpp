@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -109,7 +110,9 @@ void GlMeshBatch::Begin(const glm::mat4& view, const glm::mat4& projection, floa
   runs_.clear();
   instances_.clear();
   keyed_.clear();
+  hidden_.clear();
   view_ = view;
+  projection_ = projection;
   pixelsPerUnit_ = std::abs(projection[1][1]) * viewportHeight * 0.5f;
   perspective_ = projection[2][3] != 0;
   // The view's six planes (Gribb and Hartmann), world space, normalised.
@@ -141,7 +144,26 @@ int GlMeshBatch::DetailFor(const DrawItem& item, const GlMesh& mesh) const {
   return pixels < 6.5f ? 2 : pixels < 15.0f ? 1 : 0;
 }
 
-bool GlMeshBatch::Add(size_t index, const DrawItem& item, const GlMesh& mesh, GLuint texture) {
+// Whether the sphere's screen image lies inside one of the hidden rects. The image of the
+// cube around the sphere is the hull of its eight corners' images as long as all of them
+// are in front of the eye; a sphere reaching behind it is never called hidden.
+bool GlMeshBatch::Hidden(const glm::vec3& centre, float radius) const {
+  const glm::vec3 c(view_ * glm::vec4(centre, 1));
+  if (perspective_ && c.z + radius >= -1e-4f) return false;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner = c + radius * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    const glm::vec4 clip = projection_ * glm::vec4(corner, 1);
+    if (clip.w <= 0) return false;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  return std::any_of(hidden_.begin(), hidden_.end(),
+                     [&](const glm::vec4& r) { return lo.x >= r.x && lo.y >= r.y && hi.x <= r.z && hi.y <= r.w; });
+}
+
+bool GlMeshBatch::Add(size_t index, const DrawItem& item, const GlMesh& mesh, GLuint texture, bool* underUi) {
   glm::vec3 centre(item.model * glm::vec4(mesh.centre, 1));
   float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                           glm::length(glm::vec3(item.model[2]))});
@@ -149,6 +171,10 @@ bool GlMeshBatch::Add(size_t index, const DrawItem& item, const GlMesh& mesh, GL
   bool outside = false;
   for (const glm::vec4& p : planes_) outside = outside || glm::dot(glm::vec3(p), centre) + p.w < -radius;
   if (outside) return false;
+  if (!hidden_.empty() && Hidden(centre, radius)) {
+    if (underUi) *underUi = true;
+    return false;
+  }
   glm::mat4 modelView = view_ * item.model;
   // Mirroring transforms (a negative scale, a left-handed camera) turn the winding over.
   bool mirrored = glm::determinant(glm::mat3(modelView)) < 0;

@@ -60,8 +60,12 @@ class GlMeshBatch {
   // itself, 1 or 2 when its bounding sphere is under 15 or 6.5 pixels in radius, where
   // 12 and 8 segments round stray from a true circle by under half a pixel.
   int DetailFor(const DrawItem& item, const GlMesh& mesh) const;
-  // Files items[index] drawn with `mesh` and `texture`; false when it is out of view.
-  bool Add(size_t index, const DrawItem& item, const GlMesh& mesh, GLuint texture);
+  // Rects of the view (normalised device x0, y0, x1, y1, y up) that opaque interface will
+  // cover: an item wholly inside one is left out as if out of view. Until the next Begin.
+  void HideUnder(std::span<const glm::vec4> rects) { hidden_.assign(rects.begin(), rects.end()); }
+  // Files items[index] drawn with `mesh` and `texture`; false when it is out of view
+  // (then *underUi tells whether it was inside the view but hidden by HideUnder's rects).
+  bool Add(size_t index, const DrawItem& item, const GlMesh& mesh, GLuint texture, bool* underUi = nullptr);
   // Sorts what was added into runs and uploads their instances.
   void Finish(std::span<const DrawItem> items);
 
@@ -83,7 +87,11 @@ class GlMeshBatch {
   static void EnableInstanceAttributes();
 
   GLuint instanceVbo_ = 0;
+  bool Hidden(const glm::vec3& centre, float radius) const;
+
   glm::mat4 view_{1};
+  glm::mat4 projection_{1};
+  std::vector<glm::vec4> hidden_;
   float pixelsPerUnit_ = 0;  // on screen, of a unit at depth 1 (perspective) or anywhere
   bool perspective_ = true;
   glm::vec4 planes_[6];

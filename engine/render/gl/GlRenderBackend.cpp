@@ -79,6 +79,12 @@ struct GlRenderBackend::Impl {
   std::vector<GLuint> uiTextures;
   std::vector<std::pair<size_t, glm::vec4>> uiOccluders;  // quad index, box
   std::vector<glm::vec4> uiPieces;
+  // Boxes (min x, min y, max x, max y, rows from the top) of holesTarget that announced
+  // opaque UI will cover at the end of the frame (WillDrawUi), and one pass's share of
+  // them in normalised device coordinates.
+  std::vector<glm::vec4> sceneHoles;
+  std::vector<glm::vec4> passHoles;
+  const GlTarget* holesTarget = nullptr;
 
   // ---- Resources
 
@@ -291,6 +297,22 @@ struct GlRenderBackend::Impl {
     }
   }
 
+  // The texture each quad draws with (0: plain, kMissingTexture: not drawn) into
+  // uiTextures, and the quads that hide what is under them into uiOccluders.
+  void ClassifyUi(std::span<const UiQuad> quads) {
+    uiTextures.clear();
+    uiOccluders.clear();
+    for (size_t i = 0; i < quads.size(); ++i) {
+      const UiQuad& q = quads[i];
+      const GLuint* texture = SpriteTexture(q.texture);
+      GLuint name = texture ? *texture : kMissingTexture;
+      if (texture && name && std::abs(q.rect.width * q.rect.height) >= GlSpriteBatch::kLargePlainPixels)
+        if (const Texture* t = textures.Get(q.texture.id); t && SamplesOnlyWhite(*t, q.uv)) name = 0;
+      uiTextures.push_back(name);
+      if (HidesWhatIsUnder(q, name)) uiOccluders.push_back({i, {q.rect.x, q.rect.y, q.rect.Right(), q.rect.Bottom()}});
+    }
+  }
+
   // The sprite program's variants a batch's runs need, their uniforms set; the plain
   // runs fall back on the textured variant (it draws them too) if theirs will not link.
   bool SpritePrograms(int fog, const glm::mat4& viewProjection, const glm::mat4& view, const FogSettings* fogSettings,
@@ -482,6 +504,8 @@ void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   Impl& m = *impl_;
   m.window->MakeCurrent();
   m.stats = {};
+  m.sceneHoles.clear();
+  m.holesTarget = nullptr;
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
   const bool keep = m.keepNextFrame;
@@ -573,6 +597,19 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
   glActiveTexture(GL_TEXTURE0);
 
   m.meshBatch.Begin(view.view, view.projection, static_cast<float>(vh));
+  if (target == m.holesTarget && !m.sceneHoles.empty()) {
+    // The holes in this pass's normalised device coordinates (y up, the picture's top at
+    // +1), half a pixel in from their edges: a pixel on an edge may go either way.
+    m.passHoles.clear();
+    for (glm::vec4 h : m.sceneHoles) {
+      h += glm::vec4(0.5f, 0.5f, -0.5f, -0.5f);
+      m.passHoles.push_back({2 * (h.x - static_cast<float>(vx)) / static_cast<float>(vw) - 1,
+                             1 - 2 * (h.w - static_cast<float>(vy)) / static_cast<float>(vh),
+                             2 * (h.z - static_cast<float>(vx)) / static_cast<float>(vw) - 1,
+                             1 - 2 * (h.y - static_cast<float>(vy)) / static_cast<float>(vh)});
+    }
+    m.meshBatch.HideUnder(m.passHoles);
+  }
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     const GlMesh* mesh = m.meshes.Get(item.mesh.id);
@@ -591,11 +628,13 @@ void GlRenderBackend::DrawScene(const SceneView& view, std::span<const DrawItem>
           coarser = true;
         }
     }
-    if (m.meshBatch.Add(i, item, *mesh, *texture)) {
+    bool underUi = false;
+    if (m.meshBatch.Add(i, item, *mesh, *texture, &underUi)) {
       ++m.stats.meshesDrawn;
       if (coarser) ++m.stats.meshesCoarser;
     } else {
       ++m.stats.meshesCulled;
+      if (underUi) ++m.stats.meshesUnderUi;
     }
   }
   m.meshBatch.Finish(items);
@@ -681,18 +720,7 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   Impl::SetBlending(true);
 
   // The texture each quad draws with, and the quads that hide what is under them.
-  m.uiTextures.clear();
-  m.uiOccluders.clear();
-  for (size_t i = 0; i < quads.size(); ++i) {
-    const UiQuad& q = quads[i];
-    const GLuint* texture = m.SpriteTexture(q.texture);
-    GLuint name = texture ? *texture : Impl::kMissingTexture;
-    if (texture && name && std::abs(q.rect.width * q.rect.height) >= GlSpriteBatch::kLargePlainPixels)
-      if (const Impl::Texture* t = m.textures.Get(q.texture.id); t && Impl::SamplesOnlyWhite(*t, q.uv)) name = 0;
-    m.uiTextures.push_back(name);
-    if (Impl::HidesWhatIsUnder(q, name))
-      m.uiOccluders.push_back({i, {q.rect.x, q.rect.y, q.rect.Right(), q.rect.Bottom()}});
-  }
+  m.ClassifyUi(quads);
 
   m.spriteBatch.Begin(quads.size(), true);
   for (size_t i = 0; i < quads.size(); ++i) {
@@ -743,6 +771,22 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   m.stats.drawCalls += m.spriteBatch.Draw(*target, plain, textured);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+void GlRenderBackend::WillDrawUi(RenderTarget targetRef, std::span<const UiQuad> quads) {
+  Impl& m = *impl_;
+  m.sceneHoles.clear();
+  m.holesTarget = m.Resolve(targetRef);
+  if (!m.holesTarget) return;
+  m.ClassifyUi(quads);
+  // A few large ones do the work; one inside another adds nothing.
+  constexpr size_t kMaxHoles = 8;
+  auto inside = [](const glm::vec4& a, const glm::vec4& b) { return a.x >= b.x && a.y >= b.y && a.z <= b.z && a.w <= b.w; };
+  for (const auto& [index, box] : m.uiOccluders) {
+    if (std::any_of(m.sceneHoles.begin(), m.sceneHoles.end(), [&](const glm::vec4& o) { return inside(box, o); })) continue;
+    std::erase_if(m.sceneHoles, [&](const glm::vec4& o) { return inside(o, box); });
+    if (m.sceneHoles.size() < kMaxHoles) m.sceneHoles.push_back(box);
+  }
 }
 
 void GlRenderBackend::EndFrame() {

@@ -31,6 +31,7 @@ struct GlFrameStats {
   int meshesCulled = 0;// mesh instances skipped as out of view
   int meshesCoarser = 0;// of meshesDrawn, those drawn with a coarser stand-in (DrawItem::coarser)
   float uiPixelsHidden = 0;  // of UI quads, the area left undrawn under later opaque ones
+  int meshesUnderUi = 0;     // of meshesCulled, those in view but hidden by announced opaque UI
 };
 
 class GlRenderBackend final : public RenderBackend {
@@ -63,6 +64,9 @@ class GlRenderBackend final : public RenderBackend {
   void DrawScene(const SceneView& view, std::span<const DrawItem> items,
                  std::span<const Billboard> billboards) override;
   void DrawUi(RenderTarget target, std::span<const UiQuad> quads) override;
+  /// Mesh items of `target`'s passes this frame wholly under an opaque plain quad of
+  /// `quads` are left out.
+  void WillDrawUi(RenderTarget target, std::span<const UiQuad> quads) override;
   void EndFrame() override;
   Image ReadPixels(RenderTarget target) override;
   void KeepNextWindowFrame() override;

@@ -468,6 +468,54 @@ TEST_F(GlRenderBackendTest, LitCubeShadesByLightAmbientAndFog) {
   }
 }
 
+// Announced with the frame's interface, an opaque plain quad leaves out the meshes
+// wholly under it, and only those; the picture is the one drawn without the notice.
+TEST_F(GlRenderBackendTest, MeshesWhollyUnderAnnouncedOpaqueUiAreLeftOut) {
+  MeshHandle cube = backend_->CreateMesh(Primitives::Cube());
+  ASSERT_TRUE(cube);
+  SceneView view = ClearView({0, 0, 0, 1});
+  view.view = glm::lookAt(glm::vec3(0, 0, 3), glm::vec3(0), glm::vec3(0, 1, 0));
+  view.projection = glm::perspective(glm::radians(60.0f), 64.0f / 48.0f, 0.1f, 100.0f);
+  view.ambient = {0.3f, 0.3f, 0.3f, 1};
+  DrawItem centre;
+  centre.mesh = cube;
+  centre.color = {0.8f, 0.4f, 0.2f, 1};
+  DrawItem corner = centre;  // small, at the top left of the picture
+  corner.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(-1.6f, 1.2f, 0)), glm::vec3(0.2f));
+  DrawItem items[] = {centre, corner};
+  const Color panel{0.9f, 0.85f, 0.7f, 1};
+  struct Case {
+    const char* name;
+    std::vector<UiQuad> quads;
+    int underUi;
+  };
+  const Case cases[] = {
+      {"a window over the middle", {Quad({14, 3, 38, 42}, {}, panel)}, 1},  // the big cube only
+      {"a bar along the top", {Quad({0, 0, 64, 16}, {}, panel)}, 1},       // the small one only
+      {"both", {Quad({14, 3, 38, 42}, {}, panel), Quad({0, 0, 64, 16}, {}, panel)}, 2},
+      {"the window translucent", {Quad({14, 3, 38, 42}, {}, {0.9f, 0.85f, 0.7f, 0.9f})}, 0},
+      {"a window over part of the cube", {Quad({20, 10, 32, 32}, {}, panel)}, 0},
+      {"a bar along the bottom", {Quad({0, 32, 64, 16}, {}, panel)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](bool announce) {
+      backend_->BeginFrame(64, 48);
+      if (announce) backend_->WillDrawUi(RenderTarget::Window(), c.quads);
+      backend_->DrawScene(view, items, {});
+      backend_->DrawUi(RenderTarget::Window(), c.quads);
+      backend_->EndFrame();
+      return backend_->ReadPixels(RenderTarget::Window());
+    };
+    const Image plain = draw(false);
+    EXPECT_EQ(backend_->FrameStats().meshesUnderUi, 0);
+    const Image announced = draw(true);
+    EXPECT_EQ(backend_->FrameStats().meshesUnderUi, c.underUi);
+    EXPECT_EQ(backend_->FrameStats().meshesDrawn, 2 - c.underUi);
+    EXPECT_TRUE(announced.pixels == plain.pixels) << "leaving meshes out changed the picture";
+  }
+}
+
 // A quad faces -Z: seen from that side it shows, from behind it is culled, whatever the
 // handedness of the camera or a mirroring scale on the model.
 struct FacingCase {
