@@ -782,7 +782,8 @@ void GlRenderBackend::WillDrawUi(RenderTarget targetRef, std::span<const UiQuad>
   // A few large ones do the work; one inside another adds nothing.
   constexpr size_t kMaxHoles = 8;
   auto inside = [](const glm::vec4& a, const glm::vec4& b) { return a.x >= b.x && a.y >= b.y && a.z <= b.z && a.w <= b.w; };
-  for (const auto& [index, box] : m.uiOccluders) {
+  for (const auto& occluder : m.uiOccluders) {
+    const glm::vec4 box = occluder.second;  // a copy: clang 14's lambdas cannot name a structured binding
     if (std::any_of(m.sceneHoles.begin(), m.sceneHoles.end(), [&](const glm::vec4& o) { return inside(box, o); })) continue;
     std::erase_if(m.sceneHoles, [&](const glm::vec4& o) { return inside(o, box); });
     if (m.sceneHoles.size() < kMaxHoles) m.sceneHoles.push_back(box);
