@@ -81,7 +81,18 @@ size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, cons
   Transform* at = nullptr;
   for (size_t i = 0; i < curves.size(); ++i) {
     int channel = 0;
-    if (!path || *path != curves[i].path) {
+    const bool samePath = path && *path == curves[i].path;
+    const AnimatedPropertyKind kind = curves[i].property.kind;
+    // The next axis of a transform property on the path before goes to the target the
+    // axis before it found: nothing about it can fail, and most curves are such axes.
+    if (samePath && table->curveTarget[i - 1] >= 0 && kind == curves[i - 1].property.kind &&
+        (kind == AnimatedPropertyKind::Position || kind == AnimatedPropertyKind::Rotation ||
+         kind == AnimatedPropertyKind::Scale)) {
+      table->curveTarget[i] = table->curveTarget[i - 1];
+      table->curveChannel[i] = static_cast<uint8_t>(curves[i].property.channel);
+      continue;
+    }
+    if (!samePath) {
       path = &curves[i].path;
       if (path->empty()) {
         at = &root.transform();
