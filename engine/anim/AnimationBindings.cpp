@@ -97,7 +97,7 @@ size_t AnimationBindings::Bind(const AnimationClip& clip, GameObject& root, cons
       if (path->empty()) {
         at = &root.transform();
       } else if (memo) {
-        auto [it, added] = memo->try_emplace(*path, nullptr);
+        auto [it, added] = memo->try_emplace(PathKey{*path, curves[i].pathHash}, nullptr);
         if (added) it->second = root.transform().Find(*path);
         at = it->second;
       } else {

@@ -41,7 +41,15 @@ class AnimationBindings {
   /// With `memo`, paths are looked up once for every clip bound with it: give one to a
   /// run of Bind calls on one root with nothing changing its hierarchy in between (the
   /// clips of one controller share most of their paths).
-  using PathMemo = std::unordered_map<std::string_view, Transform*>;
+  struct PathKey {
+    std::string_view path;
+    size_t hash;  // PropertyCurve::pathHash: worked out once per clip, not at every lookup
+    bool operator==(const PathKey& other) const { return path == other.path; }
+  };
+  struct PathKeyHash {
+    size_t operator()(const PathKey& key) const { return key.hash; }
+  };
+  using PathMemo = std::unordered_map<PathKey, Transform*, PathKeyHash>;
   size_t Bind(const AnimationClip& clip, GameObject& root, const Component& owner, PathMemo* memo = nullptr);
   /// Forgets every table.
   void Clear() { tables_.clear(); }

@@ -1,6 +1,8 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -22,6 +24,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop,
   std::stable_sort(events_.begin(), events_.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   for (size_t i = 0; i < curves_.size(); ++i) {
+    curves_[i].pathHash = std::hash<std::string_view>{}(curves_[i].path);
     const PropertyCurve* before = i > 0 ? &curves_[i - 1] : nullptr;
     const AnimatedProperty& p = curves_[i].property;
     if (!before || before->path != curves_[i].path || before->property.kind != p.kind ||

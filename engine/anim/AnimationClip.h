@@ -21,6 +21,8 @@ struct PropertyCurve {
   std::string path;
   AnimatedProperty property;
   AnimationCurve curve;
+  /// std::hash of `path`, set by the clip that holds the curve (bindings look paths up by it).
+  size_t pathHash = 0;
 };
 
 /// A call by name at a moment of the clip.

@@ -85,10 +85,9 @@ class GlMeshBatch {
   };
 
   static void EnableInstanceAttributes();
-
-  GLuint instanceVbo_ = 0;
   bool Hidden(const glm::vec3& centre, float radius) const;
 
+  GLuint instanceVbo_ = 0;
   glm::mat4 view_{1};
   glm::mat4 projection_{1};
   std::vector<glm::vec4> hidden_;
