@@ -159,11 +159,15 @@ json AssetDatabase::ReadJson(const fs::path& file) {
   }
 }
 
-const json& AssetDatabase::ReadSharedJson(const fs::path& file) {
+const json& AssetDatabase::ReadSharedObject(const fs::path& file, std::string_view expected) {
   auto [it, fresh] = shared_.try_emplace(file.native());
   if (fresh) {
     std::error_code ec;
     if (fs::exists(file, ec)) it->second = ReadJson(file);
+    if (!it->second.is_null() && !it->second.is_object()) {
+      Report({Relative(file), "", std::string(expected)});
+      it->second = nullptr;
+    }
   }
   return it->second;
 }

@@ -65,10 +65,11 @@ class AssetDatabase {
 
   /// Parses a JSON file with comments; reports and returns null on failure.
   nlohmann::json ReadJson(const std::filesystem::path& file);
-  /// A small file that many assets read (a folder's sprite borders): parsed at the first
-  /// read and kept, so a broken one is reported once. Null when missing (not reported)
-  /// or broken.
-  const nlohmann::json& ReadSharedJson(const std::filesystem::path& file);
+  /// A small file of one JSON object that many assets read (a folder's sprite borders):
+  /// parsed at the first read and kept, so a broken one is reported once, and so is one
+  /// that holds something other than an object (`expected` says what it should hold).
+  /// Null when missing (not reported), broken or not an object.
+  const nlohmann::json& ReadSharedObject(const std::filesystem::path& file, std::string_view expected);
 
   void Report(AssetError error);
   const std::vector<AssetError>& Errors() const { return errors_; }
@@ -104,7 +105,7 @@ class AssetDatabase {
   std::unordered_map<std::string, GameObject*> templates_;  // by file
   std::unordered_map<std::string, Object*> assets_;         // by file
   std::unordered_map<std::string, std::unique_ptr<TextAsset>> texts_;
-  std::unordered_map<std::string, nlohmann::json> shared_;  // ReadSharedJson's, by path
+  std::unordered_map<std::string, nlohmann::json> shared_;  // ReadSharedObject's, by path
   std::vector<std::unique_ptr<Object>> owned_;
   std::map<std::string, Loader> loaders_;
   std::vector<std::string> loading_;  // files being read, for nesting cycles

@@ -39,28 +39,27 @@ std::unique_ptr<Object> Sprite::LoadPng(const std::filesystem::path& file, Asset
   sprite->fileHeight_ = height;
 
   const std::filesystem::path bordersFile = file.parent_path() / "borders.json";
-  // One file for the folder, read once for all its sprites.
-  if (const nlohmann::json& all = db.ReadSharedJson(bordersFile); !all.is_null()) {
+  // One file for the folder, read (and any fault in it reported) once for all its sprites.
+  const nlohmann::json& all =
+      db.ReadSharedObject(bordersFile, "expected an object of sprite name to [left, top, right, bottom]");
+  // (find on the null a missing or broken file gives finds nothing)
+  if (auto found = all.find(sprite->name); found != all.end()) {
     const std::string where = db.Relative(bordersFile);
-    if (!all.is_object()) {
-      db.Report({where, "", "expected an object of sprite name to [left, top, right, bottom]"});
-    } else if (auto found = all.find(sprite->name); found != all.end()) {
-      const nlohmann::json& b = *found;
-      glm::vec4 v(0.f);
-      bool ok = b.is_array() && b.size() == 4;
-      for (size_t i = 0; ok && i < 4; ++i) {
-        ok = b[i].is_number() && b[i].get<double>() >= 0;
-        if (ok) v[static_cast<int>(i)] = b[i].get<float>();
-      }
-      if (!ok) {
-        db.Report({where, sprite->name, "expected [left, top, right, bottom], four numbers of 0 or more, got " + b.dump()});
-      } else if (v.x + v.z > static_cast<float>(sprite->Width()) || v.y + v.w > static_cast<float>(sprite->Height())) {
-        db.Report({where, sprite->name,
-                   "border " + b.dump() + " is larger than the " + std::to_string(sprite->Width()) + "x" +
-                       std::to_string(sprite->Height()) + " image"});
-      } else {
-        sprite->border = v;
-      }
+    const nlohmann::json& b = *found;
+    glm::vec4 v(0.f);
+    bool ok = b.is_array() && b.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) {
+      ok = b[i].is_number() && b[i].get<double>() >= 0;
+      if (ok) v[static_cast<int>(i)] = b[i].get<float>();
+    }
+    if (!ok) {
+      db.Report({where, sprite->name, "expected [left, top, right, bottom], four numbers of 0 or more, got " + b.dump()});
+    } else if (v.x + v.z > static_cast<float>(sprite->Width()) || v.y + v.w > static_cast<float>(sprite->Height())) {
+      db.Report({where, sprite->name,
+                 "border " + b.dump() + " is larger than the " + std::to_string(sprite->Width()) + "x" +
+                     std::to_string(sprite->Height()) + " image"});
+    } else {
+      sprite->border = v;
     }
   }
   return sprite;

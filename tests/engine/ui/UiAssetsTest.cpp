@@ -118,17 +118,21 @@ TEST_F(UiAssetsTest, BrokenBordersAndImagesAreReportedAndTheSpriteStillLoads) {
   EXPECT_NE(Errors(t.rt).find("fonts/Broken.ttf: not a TrueType font"), std::string::npos) << Errors(t.rt);
 }
 
-// A folder's borders file is read once for all its sprites: a broken one is one error,
-// not one per sprite, and a sound one serves each.
+// A folder's borders file is read once for all its sprites: a broken one, or one that is
+// not an object, is one error, not one per sprite, and a sound one serves each.
 TEST_F(UiAssetsTest, AFoldersBordersFileIsReadOnceForAllItsSprites) {
-  Write("sprites/borders.json", R"({"panel": [1, 2,)");
-  {
+  const std::pair<const char*, const char*> faulty[] = {
+      {R"({"panel": [1, 2,)", "sprites/borders.json: not valid JSON"},
+      {R"([24, 24, 24, 24])", "sprites/borders.json: expected an object of sprite name"}};
+  for (const auto& [text, message] : faulty) {
+    SCOPED_TRACE(text);
+    Write("sprites/borders.json", text);
     palvo_test::TestRuntime t({dir_, {}, 1});
     InstallUi(t.rt);
     ASSERT_NE(t.rt.Assets().Load<Sprite>("sprites/panel"), nullptr);
     ASSERT_NE(t.rt.Assets().Load<Sprite>("sprites/coin"), nullptr);
     const std::string errors = Errors(t.rt);
-    const size_t first = errors.find("sprites/borders.json: not valid JSON");
+    const size_t first = errors.find(message);
     ASSERT_NE(first, std::string::npos) << errors;
     EXPECT_EQ(errors.find("sprites/borders.json", first + 1), std::string::npos) << errors;
   }
