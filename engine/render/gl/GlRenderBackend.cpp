@@ -85,6 +85,7 @@ struct GlRenderBackend::Impl {
   std::vector<glm::vec4> sceneHoles;
   std::vector<glm::vec4> passHoles;
   const GlTarget* holesTarget = nullptr;
+  std::span<const UiQuad> announced;  // WillDrawUi's quads, until the DrawUi that draws them
 
   // ---- Resources
 
@@ -506,6 +507,7 @@ void GlRenderBackend::BeginFrame(int windowWidth, int windowHeight) {
   m.stats = {};
   m.sceneHoles.clear();
   m.holesTarget = nullptr;
+  m.announced = {};
   windowWidth = std::clamp(windowWidth, 1, std::max(m.maxTextureSize, 1));
   windowHeight = std::clamp(windowHeight, 1, std::max(m.maxTextureSize, 1));
   const bool keep = m.keepNextFrame;
@@ -719,8 +721,11 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
   glDisable(GL_CULL_FACE);
   Impl::SetBlending(true);
 
-  // The texture each quad draws with, and the quads that hide what is under them.
-  m.ClassifyUi(quads);
+  // The texture each quad draws with, and the quads that hide what is under them: known
+  // already when these are the quads the frame announced (nothing since has made,
+  // changed or dropped a texture).
+  if (m.announced.data() != quads.data() || m.announced.size() != quads.size()) m.ClassifyUi(quads);
+  m.announced = {};
 
   m.spriteBatch.Begin(quads.size(), true);
   for (size_t i = 0; i < quads.size(); ++i) {
@@ -776,9 +781,11 @@ void GlRenderBackend::DrawUi(RenderTarget targetRef, std::span<const UiQuad> qua
 void GlRenderBackend::WillDrawUi(RenderTarget targetRef, std::span<const UiQuad> quads) {
   Impl& m = *impl_;
   m.sceneHoles.clear();
+  m.announced = {};
   m.holesTarget = m.Resolve(targetRef);
   if (!m.holesTarget) return;
   m.ClassifyUi(quads);
+  m.announced = quads;
   // A few large ones do the work; one inside another adds nothing.
   constexpr size_t kMaxHoles = 8;
   auto inside = [](const glm::vec4& a, const glm::vec4& b) { return a.x >= b.x && a.y >= b.y && a.z <= b.z && a.w <= b.w; };
